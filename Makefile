@@ -1,0 +1,56 @@
+# The two commands of the README: `make run` starts the game, `make test`
+# builds and passes the tests. Both install missing Debian packages first.
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+JOBS       ?= $(shell nproc)
+WERROR     ?= ON
+FUZZ_SECONDS ?= 20
+ARGS       ?=
+
+.PHONY: deps configure build run test test-fast test-asan bench fuzz verify clean format
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DQUARRAPIN_WERROR=$(WERROR) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	$(BUILD)/app/quarrapin $(ARGS)
+
+# The whole suite: the normal build, the sanitizer build, the built-in
+# levels' replays, and a short fuzzing run of the level parser.
+test: test-fast test-asan fuzz
+
+test-fast: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-asan: deps
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUARRAPIN_SANITIZE=ON \
+	  -DQUARRAPIN_BENCH=OFF -DQUARRAPIN_WERROR=$(WERROR) >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DQUARRAPIN_FUZZ=ON -DQUARRAPIN_BENCH=OFF \
+	  -DBUILD_TESTING=ON -DQUARRAPIN_WERROR=$(WERROR) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_level_data
+	@mkdir -p $(FUZZ_BUILD)/corpus && cp -n tests/fuzz/corpus/* $(FUZZ_BUILD)/corpus/ 2>/dev/null || true
+	@$(FUZZ_BUILD)/tests/fuzz/fuzz_level_data -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+	  -print_final_stats=0 $(FUZZ_BUILD)/corpus 2>&1 | tail -n 3
+
+bench: deps
+	@cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARRAPIN_WERROR=$(WERROR) >/dev/null
+	@cmake --build build-release -j $(JOBS)
+	@for b in build-release/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,86 @@
+#pragma once
+// A behaviour is a component with steps the runtime calls: start (once,
+// before its first frame), per frame, physics step, contacts and pointer
+// events. A class that overrides a step replaces its base class's step;
+// nothing calls the base step for it.
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine
+{
+
+class Collider;
+struct Contact;
+
+class Behaviour : public Component
+{
+  public:
+    virtual void Start()
+    {
+    }
+    virtual void Update()
+    {
+    }
+    // Runs before each physics step (0, 1 or 2 times a frame).
+    virtual void PhysicsStep()
+    {
+    }
+    // Another collider entered / left one of this object's trigger colliders
+    // (or this object's collider entered a trigger). Delivered after the
+    // physics step, never while the world is locked.
+    virtual void OnTriggerEnter(Collider& other)
+    {
+        (void)other;
+    }
+    virtual void OnTriggerExit(Collider& other)
+    {
+        (void)other;
+    }
+    // A solid contact began.
+    virtual void OnContact(const Contact& contact)
+    {
+        (void)contact;
+    }
+    // The pointer went down on, dragged or was released over this object's collider.
+    virtual void OnPointerDown()
+    {
+    }
+    virtual void OnPointerDrag()
+    {
+    }
+    virtual void OnPointerUp()
+    {
+    }
+
+    bool started() const
+    {
+        return started_;
+    }
+
+    // Named operations that animation events and UI bindings call by name.
+    void Publish(std::string name, std::function<void()> operation);
+    // Messages with an integer argument (the death notice "Dead" carries the effect).
+    void PublishMessage(std::string name, std::function<void(int)> handler);
+    bool Publishes(std::string_view name) const;
+    bool TakesMessage(std::string_view name) const;
+    // Calls the named operation; false when this behaviour does not publish it.
+    bool Call(std::string_view name);
+    bool Deliver(std::string_view message, int argument);
+
+    // Starts a routine owned by this behaviour; it runs up to its first wait now.
+    void StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+  private:
+    friend class Runtime;
+    bool started_ = false;
+    std::vector<std::pair<std::string, std::function<void()>>> operations_;
+    std::vector<std::pair<std::string, std::function<void(int)>>> messages_;
+};
+
+} // namespace engine

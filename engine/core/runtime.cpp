@@ -1,0 +1,466 @@
+#include "engine/core/runtime.h"
+
+#include "engine/core/behaviour.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace engine
+{
+namespace
+{
+Runtime*& CurrentSlot()
+{
+    static Runtime* current = nullptr;
+    return current;
+}
+constexpr int TICKS_PER_FRAME = 5;        // 1/60 s in 1/300 s ticks
+constexpr int TICKS_PER_PHYSICS_STEP = 6; // 0.02 s in 1/300 s ticks
+} // namespace
+
+Runtime::Runtime(RuntimeConfig config) : scenes_(*this), templates_(*this)
+{
+    previous_ = CurrentSlot();
+    CurrentSlot() = this;
+    Random::Seed(config.randomSeed);
+    Time::frameCount_ = 0;
+    Time::inPhysics_ = false;
+}
+
+Runtime::~Runtime()
+{
+    // Free the objects while the systems still exist, so colliders and
+    // sources can leave their worlds; then the systems.
+    for (auto& o : objects_)
+    {
+        if (!o->destroyed_)
+        {
+            MarkDestroyed(*o);
+        }
+    }
+    FlushDestroyed();
+    routines_.clear();
+    systems_.clear();
+    CurrentSlot() = previous_;
+}
+
+Runtime& Runtime::Current()
+{
+    return *CurrentSlot();
+}
+
+Runtime* Runtime::CurrentOrNull()
+{
+    return CurrentSlot();
+}
+
+void Runtime::Guard(const char* what, const std::function<void()>& fn)
+{
+    try
+    {
+        fn();
+    }
+    catch (const std::exception& e)
+    {
+        Log::Error(std::string(what) + " failed: " + e.what());
+    }
+    catch (...)
+    {
+        Log::Error(std::string(what) + " failed");
+    }
+}
+
+GameObject& Runtime::CreateObject(std::string name, GameObject* parent)
+{
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& o = *objects_.back();
+    if (parent)
+    {
+        o.transform_.SetParent(&parent->transform_, false);
+    }
+    if (buildDepth_ > 0)
+    {
+        pendingBuild_.push_back(&o);
+    }
+    else
+    {
+        o.built_ = true;
+    }
+    return o;
+}
+
+void Runtime::BeginBuild()
+{
+    ++buildDepth_;
+}
+
+void Runtime::EndBuild()
+{
+    if (buildDepth_ == 0)
+    {
+        return;
+    }
+    if (--buildDepth_ > 0)
+    {
+        return;
+    }
+    // Everything built in this batch goes live in creation order. OnCreate
+    // may itself instantiate templates; those are built as they come.
+    std::vector<GameObject*> batch;
+    batch.swap(pendingBuild_);
+    for (GameObject* o : batch)
+    {
+        o->built_ = true;
+    }
+    for (GameObject* o : batch)
+    {
+        if (!o->destroyed_)
+        {
+            for (size_t i = 0; i < o->components_.size(); ++i)
+            {
+                RefreshComponent(*o->components_[i]);
+            }
+        }
+    }
+}
+
+void Runtime::RegisterComponent(Component& c)
+{
+    if (auto* b = dynamic_cast<Behaviour*>(&c))
+    {
+        behaviours_.push_back(b);
+    }
+    RefreshComponent(c);
+}
+
+void Runtime::RefreshComponent(Component& c)
+{
+    GameObject& o = *c.owner_;
+    bool present = o.built_ && !o.destroyed_ && !c.destroyed_ && o.activeInHierarchy();
+    if (present && !c.created_)
+    {
+        c.created_ = true;
+        Guard("OnCreate", [&] { c.OnCreate(); });
+    }
+    bool live = present && c.enabled_ && !c.destroyed_ && !o.destroyed_;
+    if (live && !c.live_)
+    {
+        c.live_ = true;
+        Guard("OnEnable", [&] { c.OnEnable(); });
+    }
+    else if (!live && c.live_)
+    {
+        c.live_ = false;
+        Guard("OnDisable", [&] { c.OnDisable(); });
+    }
+}
+
+void Runtime::Refresh(GameObject& o)
+{
+    for (size_t i = 0; i < o.components_.size(); ++i)
+    {
+        RefreshComponent(*o.components_[i]);
+    }
+    // Copy: a step called above may re-parent children.
+    std::vector<Transform*> children = o.transform_.children();
+    for (Transform* child : children)
+    {
+        Refresh(child->gameObject());
+    }
+}
+
+void Runtime::Destroy(GameObject* object)
+{
+    if (!object || object->destroyed_)
+    {
+        return;
+    }
+    MarkDestroyed(*object);
+}
+
+void Runtime::MarkDestroyed(GameObject& o)
+{
+    o.destroyed_ = true;
+    destructionPending_ = true;
+    for (auto& c : o.components_)
+    {
+        RefreshComponent(*c);
+    }
+    for (Transform* child : o.transform_.children())
+    {
+        if (!child->gameObject().destroyed_)
+        {
+            MarkDestroyed(child->gameObject());
+        }
+    }
+}
+
+void Runtime::Destroy(Component* component)
+{
+    if (!component || component->destroyed_)
+    {
+        return;
+    }
+    component->destroyed_ = true;
+    destructionPending_ = true;
+    RefreshComponent(*component);
+}
+
+void Runtime::KeepAcrossScenes(GameObject& object)
+{
+    // Only a root object can be kept; a child goes with its root.
+    GameObject* root = &object;
+    while (root->parent())
+    {
+        root = root->parent();
+    }
+    root->persistent_ = true;
+}
+
+GameObject* Runtime::Find(std::string_view name) const
+{
+    for (const auto& o : objects_)
+    {
+        if (!o->destroyed_ && o->built_ && o->name_ == name && o->activeInHierarchy())
+        {
+            return o.get();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Runtime::Objects() const
+{
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+    {
+        if (!o->destroyed_)
+        {
+            out.push_back(o.get());
+        }
+    }
+    return out;
+}
+
+void Runtime::FlushDestroyed()
+{
+    if (!destructionPending_)
+    {
+        return;
+    }
+    destructionPending_ = false;
+    // OnDestroy for every marked component, then free.
+    for (auto& o : objects_)
+    {
+        for (auto& c : o->components_)
+        {
+            if ((o->destroyed_ || c->destroyed_) && c->created_)
+            {
+                c->created_ = false;
+                Guard("OnDestroy", [&] { c->OnDestroy(); });
+            }
+        }
+    }
+    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
+                                     [](Behaviour* b) { return b->destroyed_ || b->owner_->destroyed_; }),
+                      behaviours_.end());
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [](const RoutineSlot& r) {
+                                       return r.alive.expired() || r.owner->destroyed_ || r.owner->owner_->destroyed_;
+                                   }),
+                    routines_.end());
+    for (auto& o : objects_)
+    {
+        if (!o->destroyed_)
+        {
+            auto& comps = o->components_;
+            comps.erase(std::remove_if(comps.begin(), comps.end(), [](const auto& c) { return c->destroyed_; }),
+                        comps.end());
+        }
+    }
+    // Detach every destroyed object from a parent that stays, then free.
+    for (auto& o : objects_)
+    {
+        if (o->destroyed_)
+        {
+            o->transform_.DetachFromParent();
+        }
+    }
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroyed_; }),
+                   objects_.end());
+}
+
+void Runtime::UnloadScene()
+{
+    for (auto& o : objects_)
+    {
+        if (o->destroyed_)
+        {
+            continue;
+        }
+        GameObject* root = o.get();
+        while (root->parent())
+        {
+            root = root->parent();
+        }
+        if (!root->persistent_)
+        {
+            MarkDestroyed(*o);
+        }
+    }
+    FlushDestroyed();
+    for (auto& s : systems_)
+    {
+        s->SceneUnloaded();
+    }
+}
+
+void Runtime::BuildScene(const SceneManager::Builder& builder)
+{
+    BeginBuild();
+    Guard("Scene builder", [&] { builder(*this); });
+    EndBuild();
+    for (size_t i = 0; i < systems_.size(); ++i)
+    {
+        systems_[i]->SceneLoaded();
+    }
+}
+
+void Runtime::AddRoutine(Behaviour& owner, Routine routine)
+{
+    routines_.push_back({&owner, owner.AliveToken(), std::move(routine)});
+}
+
+void Runtime::StopRoutines(Behaviour& owner)
+{
+    for (auto& r : routines_)
+    {
+        if (r.owner == &owner)
+        {
+            r.routine = Routine{};
+        }
+    }
+}
+
+template <class F> void Runtime::ForEachBehaviour(size_t count, F&& fn)
+{
+    // Indexed: steps may add behaviours (they wait for the next frame);
+    // none is removed before step 7.
+    for (size_t i = 0; i < count && i < behaviours_.size(); ++i)
+    {
+        Behaviour* b = behaviours_[i];
+        if (b->live_ && b->started_)
+        {
+            fn(*b);
+        }
+    }
+}
+
+void Runtime::RunFrame()
+{
+    CurrentSlot() = this;
+    Time::inPhysics_ = false;
+
+    // 1. Input.
+    for (size_t i = 0; i < systems_.size(); ++i)
+    {
+        systems_[i]->FrameBegin();
+    }
+
+    // 2. Start steps, also of behaviours that earlier start steps created.
+    for (size_t i = 0; i < behaviours_.size(); ++i)
+    {
+        Behaviour* b = behaviours_[i];
+        if (b->live_ && !b->started_)
+        {
+            b->started_ = true;
+            Guard("Start", [&] { b->Start(); });
+        }
+    }
+
+    // 3. Physics steps as due.
+    physicsTicks_ += TICKS_PER_FRAME;
+    while (physicsTicks_ >= TICKS_PER_PHYSICS_STEP)
+    {
+        physicsTicks_ -= TICKS_PER_PHYSICS_STEP;
+        Time::inPhysics_ = true;
+        ForEachBehaviour(behaviours_.size(), [](Behaviour& b) { Guard("PhysicsStep", [&] { b.PhysicsStep(); }); });
+        for (size_t i = 0; i < systems_.size(); ++i)
+        {
+            systems_[i]->PhysicsStep(Time::PHYSICS_STEP);
+        }
+        Time::inPhysics_ = false;
+    }
+
+    // 4. Per-frame steps.
+    ForEachBehaviour(behaviours_.size(), [](Behaviour& b) { Guard("Update", [&] { b.Update(); }); });
+
+    // 5. Routines of live behaviours, then network replies.
+    for (size_t i = 0; i < routines_.size(); ++i)
+    {
+        RoutineSlot& r = routines_[i];
+        if (r.alive.expired() || !r.owner->live_ || r.routine.Done())
+        {
+            continue;
+        }
+        Routine current = std::move(r.routine);
+        Guard("Routine", [&] { current.Step(); });
+        // The slot may have moved if the step started another routine.
+        routines_[i].routine = std::move(current);
+    }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [](const RoutineSlot& r) { return r.routine.Done(); }),
+                    routines_.end());
+    for (size_t i = 0; i < systems_.size(); ++i)
+    {
+        systems_[i]->Poll();
+    }
+
+    // 6. Animators.
+    for (size_t i = 0; i < systems_.size(); ++i)
+    {
+        systems_[i]->Animate(Time::FRAME);
+    }
+
+    // 7. Deferred destruction, then a pending scene change.
+    FlushDestroyed();
+    scenes_.ApplyPending();
+
+    ++Time::frameCount_;
+
+    // 8. Render.
+    for (size_t i = 0; i < systems_.size(); ++i)
+    {
+        systems_[i]->Render();
+    }
+}
+
+GameObject* Instantiate(std::string_view path)
+{
+    return Runtime::Current().templates().Instantiate(path);
+}
+GameObject* Instantiate(std::string_view path, Vec3 position, Vec3 eulerAngles)
+{
+    return Runtime::Current().templates().Instantiate(path, position, eulerAngles);
+}
+GameObject* Instantiate(std::string_view path, GameObject& parent)
+{
+    return Runtime::Current().templates().Instantiate(path, parent);
+}
+void Destroy(GameObject* object)
+{
+    Runtime::Current().Destroy(object);
+}
+void Destroy(Component* component)
+{
+    Runtime::Current().Destroy(component);
+}
+GameObject* FindObject(std::string_view name)
+{
+    return Runtime::Current().Find(name);
+}
+
+} // namespace engine

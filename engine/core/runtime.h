@@ -1,0 +1,211 @@
+#pragma once
+// One application run: the scene objects, the registered scenes and
+// templates, the installed systems, and the deterministic frame loop.
+//
+// Frame order (RunFrame):
+//   1. systems' FrameBegin (platform events to input state)
+//   2. start steps of behaviours that have not started
+//   3. physics steps as due (0.02 s from an accumulator of 1/60 s frames):
+//      behaviours' PhysicsStep, then the systems' PhysicsStep
+//   4. behaviours' per-frame steps
+//   5. routines, then the systems' Poll (network replies)
+//   6. systems' Animate
+//   7. deferred destruction, then a pending scene change
+//   8. systems' Render
+#include "engine/core/game_object.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/system.h"
+#include "engine/core/template_registry.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine
+{
+
+class Behaviour;
+
+struct RuntimeConfig
+{
+    uint32_t randomSeed = 1;
+};
+
+class Runtime
+{
+  public:
+    explicit Runtime(RuntimeConfig config = {});
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+    ~Runtime();
+
+    // The run in progress; the game's static helpers go through it.
+    static Runtime& Current();
+    static Runtime* CurrentOrNull();
+
+    void RunFrame();
+
+    SceneManager& scenes()
+    {
+        return scenes_;
+    }
+    TemplateRegistry& templates()
+    {
+        return templates_;
+    }
+
+    // A new object at the scene root, or under `parent` (local place kept).
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // Marks an object (with its children) or a component for destruction at
+    // the end of the frame. It gets no further steps or events from now on.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    // Keeps a root object and its children across scene changes.
+    void KeepAcrossScenes(GameObject& object);
+
+    // The first active object with that name, or nullptr.
+    GameObject* Find(std::string_view name) const;
+    // The first component of type T (or derived) that is active and enabled.
+    template <class T> T* FindBehaviour() const
+    {
+        for (const auto& o : objects_)
+        {
+            if (o->destroyed_ || !o->built_)
+            {
+                continue;
+            }
+            for (const auto& c : o->components_)
+            {
+                if (c->isActiveAndEnabled())
+                {
+                    if (T* t = dynamic_cast<T*>(c.get()))
+                    {
+                        return t;
+                    }
+                }
+            }
+        }
+        return nullptr;
+    }
+    template <class T> std::vector<T*> FindAll() const
+    {
+        std::vector<T*> out;
+        for (const auto& o : objects_)
+        {
+            if (o->destroyed_ || !o->built_)
+            {
+                continue;
+            }
+            for (const auto& c : o->components_)
+            {
+                if (c->isActiveAndEnabled())
+                {
+                    if (T* t = dynamic_cast<T*>(c.get()))
+                    {
+                        out.push_back(t);
+                    }
+                }
+            }
+        }
+        return out;
+    }
+    // Every live object, in creation order.
+    std::vector<GameObject*> Objects() const;
+
+    // Objects created between BeginBuild and the matching EndBuild get
+    // their OnCreate/OnEnable only at EndBuild, after the builder has
+    // configured them. Templates and scenes are built this way.
+    void BeginBuild();
+    void EndBuild();
+
+    // Systems, owned by the runtime, stepped in the order they were added.
+    template <class S> S* GetSystem() const
+    {
+        for (const auto& s : systems_)
+        {
+            if (S* t = dynamic_cast<S*>(s.get()))
+            {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    template <class S, class... Args> S& AddSystem(Args&&... args)
+    {
+        auto s = std::make_unique<S>(std::forward<Args>(args)...);
+        S& ref = *s;
+        systems_.push_back(std::move(s));
+        return ref;
+    }
+    template <class S> S& GetOrAddSystem()
+    {
+        if (S* s = GetSystem<S>())
+        {
+            return *s;
+        }
+        return AddSystem<S>();
+    }
+
+    void AddRoutine(Behaviour& owner, Routine routine);
+    void StopRoutines(Behaviour& owner);
+
+    void RequestQuit()
+    {
+        quitRequested_ = true;
+    }
+    bool quitRequested() const
+    {
+        return quitRequested_;
+    }
+
+    // Runs `fn`, turning an exception into an error line, so that nothing
+    // thrown by one behaviour stops the frame.
+    static void Guard(const char* what, const std::function<void()>& fn);
+
+  private:
+    friend class SceneManager;
+    friend class GameObject;
+    friend class Component;
+
+    void UnloadScene();
+    void BuildScene(const SceneManager::Builder& builder);
+    void Refresh(GameObject& object);
+    void RefreshComponent(Component& component);
+    void RegisterComponent(Component& component);
+    void MarkDestroyed(GameObject& object);
+    void FlushDestroyed();
+    template <class F> void ForEachBehaviour(size_t count, F&& fn);
+
+    SceneManager scenes_;
+    TemplateRegistry templates_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Behaviour*> behaviours_;
+    std::vector<GameObject*> pendingBuild_;
+    int buildDepth_ = 0;
+    std::vector<std::unique_ptr<System>> systems_;
+    struct RoutineSlot
+    {
+        Behaviour* owner;
+        std::weak_ptr<const bool> alive;
+        Routine routine;
+    };
+    std::vector<RoutineSlot> routines_;
+    bool destructionPending_ = false;
+    bool quitRequested_ = false;
+    int physicsTicks_ = 0; // in 1/300 s: a frame adds 5, a physics step takes 6
+    Runtime* previous_ = nullptr;
+};
+
+// Shorthands for the run in progress.
+GameObject* Instantiate(std::string_view path);
+GameObject* Instantiate(std::string_view path, Vec3 position, Vec3 eulerAngles);
+GameObject* Instantiate(std::string_view path, GameObject& parent);
+void Destroy(GameObject* object);
+void Destroy(Component* component);
+GameObject* FindObject(std::string_view name);
+
+} // namespace engine

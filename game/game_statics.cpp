@@ -1,0 +1,10 @@
+#include "game/game_statics.h"
+
+namespace game
+{
+
+void ResetGameStatics()
+{
+}
+
+} // namespace game

@@ -1,0 +1,351 @@
+// Lifecycle of behaviours and the fixed frame order.
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/core/runtime.h"
+#include "engine/core/time.h"
+#include "tests/support/log_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace
+{
+using engine::Behaviour;
+using engine::GameObject;
+using engine::Runtime;
+
+std::vector<std::string> trace;
+
+struct Recorder : Behaviour
+{
+    std::string tag = "r";
+    int configured = 0;
+    void OnCreate() override
+    {
+        trace.push_back(tag + ".create(" + std::to_string(configured) + ")");
+    }
+    void OnEnable() override
+    {
+        trace.push_back(tag + ".enable");
+    }
+    void OnDisable() override
+    {
+        trace.push_back(tag + ".disable");
+    }
+    void OnDestroy() override
+    {
+        trace.push_back(tag + ".destroy");
+    }
+    void Start() override
+    {
+        trace.push_back(tag + ".start");
+    }
+    void PhysicsStep() override
+    {
+        trace.push_back(tag + ".physics(" + std::to_string(engine::Time::deltaTime()) + ")");
+    }
+    void Update() override
+    {
+        trace.push_back(tag + ".update");
+    }
+};
+
+struct StepSystem : engine::System
+{
+    void FrameBegin() override
+    {
+        trace.push_back("sys.begin");
+    }
+    void PhysicsStep(float) override
+    {
+        trace.push_back("sys.physics");
+    }
+    void Poll() override
+    {
+        trace.push_back("sys.poll");
+    }
+    void Animate(float) override
+    {
+        trace.push_back("sys.animate");
+    }
+    void Render() override
+    {
+        trace.push_back("sys.render");
+    }
+};
+
+class LifecycleTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        trace.clear();
+    }
+    Runtime rt;
+};
+
+TEST_F(LifecycleTest, CreateRunsAfterTheBuilderConfiguredFields)
+{
+    rt.templates().Register("T", [](GameObject& root) {
+        auto& r = root.AddComponent<Recorder>();
+        r.configured = 7;
+    });
+    rt.templates().Instantiate("T");
+    EXPECT_EQ(trace, (std::vector<std::string>{"r.create(7)", "r.enable"}));
+}
+
+TEST_F(LifecycleTest, FrameOrderAndStartBeforeFirstFrame)
+{
+    rt.AddSystem<StepSystem>();
+    GameObject& o = rt.CreateObject("o");
+    o.AddComponent<Recorder>();
+    trace.clear();
+    rt.RunFrame(); // 5 ticks: no physics step is due yet
+    rt.RunFrame(); // 10 ticks: one step
+    std::vector<std::string> expected = {
+        "sys.begin", "r.start", "r.update", "sys.poll", "sys.animate", "sys.render",
+        "sys.begin", "r.physics(0.020000)", "sys.physics", "r.update", "sys.poll", "sys.animate", "sys.render"};
+    EXPECT_EQ(trace, expected);
+}
+
+TEST_F(LifecycleTest, PhysicsStepsFollowTheAccumulator)
+{
+    struct Counter : Behaviour
+    {
+        int steps = 0;
+        void PhysicsStep() override
+        {
+            ++steps;
+        }
+    };
+    auto& c = rt.CreateObject("o").AddComponent<Counter>();
+    std::vector<int> perFrame;
+    for (int f = 0; f < 12; ++f)
+    {
+        int before = c.steps;
+        rt.RunFrame();
+        perFrame.push_back(c.steps - before);
+    }
+    // 50 steps a second against 60 frames: five steps in every six frames.
+    EXPECT_EQ(perFrame, (std::vector<int>{0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1}));
+}
+
+TEST_F(LifecycleTest, AnOverriddenStepReplacesTheBaseStep)
+{
+    struct Base : Behaviour
+    {
+        int baseStarts = 0, baseUpdates = 0;
+        void Start() override
+        {
+            ++baseStarts;
+        }
+        void Update() override
+        {
+            ++baseUpdates;
+        }
+    };
+    struct Derived : Base
+    {
+        int ownUpdates = 0;
+        void Update() override
+        {
+            ++ownUpdates;
+        }
+    };
+    auto& d = rt.CreateObject("o").AddComponent<Derived>();
+    rt.RunFrame();
+    rt.RunFrame();
+    EXPECT_EQ(d.baseStarts, 1); // not overridden: the base step runs
+    EXPECT_EQ(d.baseUpdates, 0);
+    EXPECT_EQ(d.ownUpdates, 2);
+}
+
+TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrame)
+{
+    struct Killer : Behaviour
+    {
+        GameObject* victim = nullptr;
+        bool victimStillThere = false;
+        void Update() override
+        {
+            if (victim)
+            {
+                engine::Destroy(victim);
+                victimStillThere = victim->name() == "victim";
+                victim = nullptr;
+            }
+        }
+    };
+    GameObject& k = rt.CreateObject("killer");
+    auto& killer = k.AddComponent<Killer>();
+    GameObject& v = rt.CreateObject("victim");
+    auto& rec = v.AddComponent<Recorder>();
+    rec.tag = "v";
+    GameObject& child = rt.CreateObject("child", &v);
+    child.AddComponent<Recorder>().tag = "c";
+    engine::Ref<Recorder> ref(&rec);
+    rt.RunFrame();
+    killer.victim = &v;
+    trace.clear();
+    rt.RunFrame();
+    EXPECT_TRUE(killer.victimStillThere);
+    // The victim ran no update in the frame it was destroyed (it comes after the killer).
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "v.update"), 0);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "v.destroy"), 1);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "c.destroy"), 1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(rt.Find("victim"), nullptr);
+    EXPECT_EQ(rt.Find("child"), nullptr);
+}
+
+TEST_F(LifecycleTest, SceneLoadIsDeferredAndStatementsAfterItRun)
+{
+    static std::string sceneAfterLoad;
+    struct Loader : Behaviour
+    {
+        void Update() override
+        {
+            gameObject().runtime().scenes().Load("B");
+            // Still runs, and still in the old scene.
+            sceneAfterLoad = gameObject().runtime().scenes().activeSceneName();
+        }
+    };
+    rt.scenes().Register("A", [](Runtime& r) { r.CreateObject("loader").AddComponent<Loader>(); });
+    rt.scenes().Register("B", [](Runtime& r) { r.CreateObject("inB"); });
+    rt.scenes().Load("A");
+    rt.scenes().ApplyPending();
+    EXPECT_EQ(rt.scenes().activeSceneName(), "A");
+    EXPECT_EQ(rt.scenes().activeSceneIndex(), 0);
+    auto* loader = rt.FindBehaviour<Loader>();
+    ASSERT_NE(loader, nullptr);
+    engine::Ref<Loader> ref(loader);
+    rt.RunFrame();
+    // The frame ran to its end in scene A; the change came after it.
+    EXPECT_EQ(sceneAfterLoad, "A");
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(rt.scenes().activeSceneName(), "B");
+    EXPECT_EQ(rt.scenes().activeSceneIndex(), 1);
+    EXPECT_NE(rt.Find("inB"), nullptr);
+    EXPECT_EQ(rt.Find("loader"), nullptr);
+}
+
+TEST_F(LifecycleTest, ReloadRebuildsTheSceneAndUnknownScenesAreRefused)
+{
+    testing_support::LogCapture log;
+    static int builds = 0;
+    builds = 0;
+    rt.scenes().Register("A", [](Runtime& r) {
+        ++builds;
+        r.CreateObject("a");
+    });
+    rt.scenes().Load("A");
+    rt.scenes().ApplyPending();
+    rt.scenes().Reload();
+    rt.RunFrame();
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(rt.Objects().size(), 1u);
+    rt.scenes().Load("Nowhere");
+    EXPECT_FALSE(rt.scenes().HasPending());
+    EXPECT_TRUE(log.Contains("Nowhere"));
+}
+
+TEST_F(LifecycleTest, ObjectsKeptAcrossScenesSurviveALoad)
+{
+    rt.scenes().Register("A", [](Runtime& r) {
+        GameObject& keep = r.CreateObject("keeper");
+        r.CreateObject("keeperChild", &keep);
+        r.KeepAcrossScenes(keep);
+        r.CreateObject("plain");
+    });
+    rt.scenes().Register("B", [](Runtime&) {});
+    rt.scenes().Load("A");
+    rt.scenes().ApplyPending();
+    rt.scenes().Load("B");
+    rt.RunFrame();
+    EXPECT_NE(rt.Find("keeper"), nullptr);
+    EXPECT_NE(rt.Find("keeperChild"), nullptr);
+    EXPECT_EQ(rt.Find("plain"), nullptr);
+}
+
+TEST_F(LifecycleTest, ActivationFollowsTheHierarchy)
+{
+    GameObject& parent = rt.CreateObject("parent");
+    GameObject& child = rt.CreateObject("child", &parent);
+    auto& rec = child.AddComponent<Recorder>();
+    rec.tag = "c";
+    rt.RunFrame();
+    trace.clear();
+    parent.SetActive(false);
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_FALSE(rec.isActiveAndEnabled());
+    rt.RunFrame(); // no update while inactive
+    parent.SetActive(true);
+    rt.RunFrame();
+    std::erase_if(trace, [](const std::string& s) { return s.starts_with("c.physics"); });
+    EXPECT_EQ(trace, (std::vector<std::string>{"c.disable", "c.enable", "c.update"}));
+    // Created inactive: OnCreate waits for the first activation.
+    GameObject& later = rt.CreateObject("later");
+    later.SetActive(false);
+    later.AddComponent<Recorder>().tag = "l";
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "l.create(0)"), 0);
+    later.SetActive(true);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "l.create(0)"), 1);
+}
+
+TEST_F(LifecycleTest, RoutinesResumeOncePerFrameAndEndWithTheirOwner)
+{
+    struct Waiter : Behaviour
+    {
+        std::vector<long> resumedAt;
+        engine::Routine Run()
+        {
+            resumedAt.push_back(engine::Time::frameCount());
+            co_await engine::WaitFrames(2);
+            resumedAt.push_back(engine::Time::frameCount());
+            co_await engine::WaitSeconds(0.5f);
+            resumedAt.push_back(engine::Time::frameCount());
+            co_await engine::WaitUntil{[] { return false; }};
+            resumedAt.push_back(-1);
+        }
+        void Start() override
+        {
+            StartRoutine(Run());
+        }
+    };
+    GameObject& o = rt.CreateObject("o");
+    auto& w = o.AddComponent<Waiter>();
+    for (int i = 0; i < 40; ++i)
+    {
+        rt.RunFrame();
+    }
+    // Started in frame 0; two frames later; then 30 frames (0.5 s) later.
+    EXPECT_EQ(w.resumedAt, (std::vector<long>{0, 2, 32}));
+    rt.Destroy(&o);
+    rt.RunFrame();
+    rt.RunFrame(); // the routine went with its owner; nothing to resume
+}
+
+TEST_F(LifecycleTest, AnExceptionInAStepIsLoggedAndTheFrameGoesOn)
+{
+    testing_support::LogCapture log;
+    struct Thrower : Behaviour
+    {
+        void Update() override
+        {
+            throw std::runtime_error("boom");
+        }
+    };
+    rt.CreateObject("t").AddComponent<Thrower>();
+    auto& rec = rt.CreateObject("r").AddComponent<Recorder>();
+    rec.tag = "after";
+    rt.RunFrame();
+    EXPECT_TRUE(log.Contains("boom"));
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "after.update"), 1);
+}
+
+} // namespace

@@ -1,0 +1,247 @@
+// Scene objects: transforms, templates, component queries, operations, messages.
+#include "engine/core/behaviour.h"
+#include "engine/core/layers.h"
+#include "engine/core/runtime.h"
+#include "tests/support/log_capture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using engine::Behaviour;
+using engine::GameObject;
+using engine::Runtime;
+using engine::Vec3;
+
+void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f)
+{
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(TransformTest, EulerAnglesReadBackInZeroTo360)
+{
+    struct Case
+    {
+        Vec3 set, read;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 0}},       {{0, 180, 0}, {0, 180, 0}}, {{0, 0, -90}, {0, 0, 270}},
+        {{0, 0, 360}, {0, 0, 0}},     {{0, 540, 0}, {0, 180, 0}}, {{0, -180, -720}, {0, 180, 0}},
+        {{10, 0, 725}, {10, 0, 5}},
+    };
+    Runtime rt;
+    GameObject& o = rt.CreateObject("o");
+    for (const auto& c : cases)
+    {
+        o.transform().SetEulerAngles(c.set);
+        ExpectNear(o.transform().eulerAngles(), c.read);
+        ExpectNear(o.transform().localEulerAngles(), c.read);
+    }
+}
+
+TEST(TransformTest, WorldPositionThroughScaledAndTurnedParents)
+{
+    Runtime rt;
+    GameObject& parent = rt.CreateObject("parent");
+    parent.transform().SetPosition({2, 1, 0});
+    parent.transform().SetLocalScale({2, 2, 1});
+    GameObject& child = rt.CreateObject("child", &parent);
+    child.transform().SetLocalPosition({1, 0, 0});
+    ExpectNear(child.transform().position(), {4, 1, 0});
+
+    parent.transform().SetEulerAngles({0, 0, 90});
+    ExpectNear(child.transform().position(), {2, 3, 0});
+    ExpectNear(child.transform().eulerAngles(), {0, 0, 90});
+
+    // Mirrored parent: the child's offset flips left-right.
+    parent.transform().SetEulerAngles({0, 180, 0});
+    ExpectNear(child.transform().position(), {0, 1, 0});
+    EXPECT_TRUE(child.transform().IsMirrored());
+
+    child.transform().SetPosition({5, 5, 0});
+    ExpectNear(child.transform().position(), {5, 5, 0});
+}
+
+TEST(TransformTest, ReparentingKeepsTheWorldPlaceOrTheLocalValues)
+{
+    Runtime rt;
+    GameObject& a = rt.CreateObject("a");
+    a.transform().SetPosition({10, 0, 0});
+    GameObject& b = rt.CreateObject("b");
+    b.transform().SetPosition({1, 2, 0});
+
+    b.transform().SetParent(&a.transform(), true);
+    ExpectNear(b.transform().position(), {1, 2, 0});
+    ExpectNear(b.transform().localPosition(), {-9, 2, 0});
+
+    b.transform().SetParent(nullptr, true);
+    b.transform().SetParent(&a.transform(), false);
+    ExpectNear(b.transform().localPosition(), {1, 2, 0});
+    ExpectNear(b.transform().position(), {11, 2, 0});
+
+    // No cycles: a parent cannot become its child's child.
+    a.transform().SetParent(&b.transform());
+    EXPECT_EQ(a.transform().parent(), nullptr);
+    EXPECT_EQ(a.transform().Find("b"), &b.transform());
+}
+
+TEST(TransformTest, MirroringByScaleOrTurn)
+{
+    Runtime rt;
+    GameObject& o = rt.CreateObject("o");
+    EXPECT_FALSE(o.transform().IsMirrored());
+    o.transform().SetLocalScale({-1, 1, 1});
+    EXPECT_TRUE(o.transform().IsMirrored());
+    o.transform().SetEulerAngles({0, 180, 0});
+    EXPECT_FALSE(o.transform().IsMirrored()); // both together cancel
+    o.transform().SetLocalScale({1, 1, 1});
+    EXPECT_TRUE(o.transform().IsMirrored());
+    o.transform().SetEulerAngles({0, 0, 180});
+    EXPECT_FALSE(o.transform().IsMirrored()); // a half turn in the plane is not a mirror
+}
+
+struct Marker : Behaviour
+{
+    int value = 0;
+};
+struct SpecialMarker : Marker
+{
+};
+
+TEST(TemplateTest, InstantiateAtItsOwnPlaceAGivenPlaceOrUnderAParent)
+{
+    Runtime rt;
+    rt.templates().Register("Traps/Thing", [](GameObject& root) {
+        root.transform().SetPosition({1, 2, 0});
+        root.AddComponent<Marker>().value = 3;
+    });
+    GameObject* own = rt.templates().Instantiate("Traps/Thing");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->name(), "Thing");
+    ExpectNear(own->transform().position(), {1, 2, 0});
+    EXPECT_EQ(own->GetComponent<Marker>()->value, 3);
+
+    GameObject* placed = rt.templates().Instantiate("Traps/Thing", {5, 6, 0}, {0, 180, 0});
+    ExpectNear(placed->transform().position(), {5, 6, 0});
+    ExpectNear(placed->transform().eulerAngles(), {0, 180, 0});
+
+    GameObject& parent = rt.CreateObject("parent");
+    parent.transform().SetPosition({10, 0, 0});
+    GameObject* under = rt.templates().Instantiate("Traps/Thing", parent);
+    EXPECT_EQ(under->parent(), &parent);
+    ExpectNear(under->transform().position(), {11, 2, 0});
+
+    // Each instance is a fresh tree.
+    EXPECT_NE(own, placed);
+    own->GetComponent<Marker>()->value = 9;
+    EXPECT_EQ(placed->GetComponent<Marker>()->value, 3);
+
+    testing_support::LogCapture log;
+    EXPECT_EQ(rt.templates().Instantiate("Traps/Nothing"), nullptr);
+    EXPECT_TRUE(log.Contains("Traps/Nothing"));
+}
+
+TEST(QueryTest, ComponentsByTypeAndByExactType)
+{
+    Runtime rt;
+    GameObject& o = rt.CreateObject("o");
+    auto& special = o.AddComponent<SpecialMarker>();
+    EXPECT_EQ(o.GetComponent<Marker>(), &special);
+    EXPECT_EQ(o.GetComponentExact<Marker>(), nullptr);
+    EXPECT_EQ(o.GetComponentExact<SpecialMarker>(), &special);
+    auto& plain = o.AddComponent<Marker>();
+    EXPECT_EQ(o.GetComponentExact<Marker>(), &plain);
+    EXPECT_EQ(o.GetComponents<Marker>().size(), 2u);
+
+    GameObject& child = rt.CreateObject("child", &o);
+    auto& deep = child.AddComponent<SpecialMarker>();
+    EXPECT_EQ(child.GetComponentInParent<Marker>(), &deep);
+    EXPECT_EQ(o.GetComponentsInChildren<SpecialMarker>().size(), 2u);
+    child.SetActive(false);
+    EXPECT_EQ(o.GetComponentsInChildren<SpecialMarker>().size(), 1u);
+    EXPECT_EQ(o.GetComponentsInChildren<SpecialMarker>(true).size(), 2u);
+}
+
+TEST(QueryTest, FindByNameAndByBehaviourSkipsInactiveAndDestroyed)
+{
+    Runtime rt;
+    GameObject& a = rt.CreateObject("same");
+    a.AddComponent<Marker>().value = 1;
+    GameObject& b = rt.CreateObject("same");
+    b.AddComponent<Marker>().value = 2;
+    EXPECT_EQ(rt.Find("same"), &a);
+    EXPECT_EQ(rt.FindBehaviour<Marker>()->value, 1);
+    a.SetActive(false);
+    EXPECT_EQ(rt.Find("same"), &b);
+    EXPECT_EQ(rt.FindBehaviour<Marker>()->value, 2);
+    rt.Destroy(&b);
+    EXPECT_EQ(rt.Find("same"), nullptr);
+    EXPECT_EQ(rt.FindBehaviour<Marker>(), nullptr);
+}
+
+TEST(OperationTest, NamedOperationsRunOnEveryBehaviourThatPublishesThem)
+{
+    struct A : Behaviour
+    {
+        int flips = 0;
+        void OnCreate() override
+        {
+            Publish("Flip", [this] { ++flips; });
+        }
+    };
+    struct Quiet : Behaviour
+    {
+    };
+    Runtime rt;
+    GameObject& o = rt.CreateObject("o");
+    auto& a1 = o.AddComponent<A>();
+    o.AddComponent<Quiet>();
+    auto& a2 = o.AddComponent<A>();
+    EXPECT_EQ(o.CallOperation("Flip"), 2);
+    EXPECT_EQ(a1.flips, 1);
+    EXPECT_EQ(a2.flips, 1);
+    EXPECT_EQ(o.CallOperation("Unknown"), 0);
+}
+
+TEST(MessageTest, DeadIsDeliveredToReceiversAndAMissingRequiredReceiverIsLogged)
+{
+    struct Victim : Behaviour
+    {
+        int effect = -1;
+        void OnCreate() override
+        {
+            PublishMessage("Dead", [this](int e) { effect = e; });
+        }
+    };
+    Runtime rt;
+    testing_support::LogCapture log;
+    GameObject& player = rt.CreateObject("player");
+    auto& v = player.AddComponent<Victim>();
+    EXPECT_EQ(player.Deliver("Dead", 2, true), 1);
+    EXPECT_EQ(v.effect, 2);
+
+    GameObject& brick = rt.CreateObject("brick");
+    EXPECT_EQ(brick.Deliver("Dead", 1, false), 0);
+    EXPECT_EQ(log.lines().size(), 0u) << "an optional receiver is silent";
+    EXPECT_EQ(brick.Deliver("Dead", 1, true), 0);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].level, engine::Log::Level::ERROR);
+    EXPECT_EQ(log.lines()[0].text, "Message 'Dead' has no receiver on 'brick'");
+}
+
+TEST(LayerTest, NamedLayersAndMasks)
+{
+    engine::Layers::Reset();
+    engine::Layers::Define(8, "Ground");
+    engine::Layers::Define(9, "Player");
+    EXPECT_EQ(engine::Layers::NameToLayer("Default"), 0);
+    EXPECT_EQ(engine::Layers::NameToLayer("Ground"), 8);
+    EXPECT_EQ(engine::Layers::NameToLayer("Nope"), -1);
+    EXPECT_EQ(engine::Layers::Mask({"Ground", "Player", "Nope"}), (1u << 8) | (1u << 9));
+    engine::Layers::Reset();
+    EXPECT_EQ(engine::Layers::NameToLayer("Ground"), -1);
+}
+
+} // namespace

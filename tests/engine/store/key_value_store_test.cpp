@@ -1,0 +1,381 @@
+#include "engine/store/key_value_store.h"
+
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <climits>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace engine
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+using testing_support::LogCapture;
+using testing_support::TempDir;
+
+std::string ReadBytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Runs SQL on a file with a connection of the test's own, for states the store itself never writes.
+void ExecRaw(const fs::path& file, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+bool HasLevel(const LogCapture& log, Log::Level level)
+{
+    for (const auto& line : log.lines())
+    {
+        if (line.level == level)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+class KeyValueStoreTest : public ::testing::Test
+{
+  protected:
+    fs::path StoreFile() const
+    {
+        return dir.path() / "quarrapin.db";
+    }
+
+    TempDir dir;
+};
+
+TEST_F(KeyValueStoreTest, MissingKeysReadAsTheirDefaults)
+{
+    auto store = KeyValueStore::Open(StoreFile());
+    EXPECT_FALSE(store->HasKey("Lives"));
+    EXPECT_EQ(store->GetInt("Lives"), 0);
+    EXPECT_EQ(store->GetInt("Lives", 3), 3);
+    EXPECT_EQ(store->GetString("TargetTime"), "");
+    EXPECT_EQ(store->GetString("TargetTime", "fallback"), "fallback");
+}
+
+TEST_F(KeyValueStoreTest, ValuesReadBackExactlyAfterReopening)
+{
+    using namespace std::string_literals;
+    struct IntCase
+    {
+        std::string key;
+        int value;
+    };
+    struct TextCase
+    {
+        std::string key;
+        std::string value;
+    };
+    const std::vector<IntCase> ints = {
+        {"zero", 0},
+        {"max", INT_MAX},
+        {"min", INT_MIN},
+        {"minus one", -1},
+        {"", 42},
+        {"'); DROP TABLE entries; --", 7},
+        {"a\0b"s, 11},
+        {"a", 12},
+    };
+    const std::vector<TextCase> texts = {
+        {"empty", ""},
+        {"plain", "2026-12-23 14:05:09"},
+        {"unicode", "\xC5\xBDlu\xC5\xA5ou\xC4\x8Dk\xC3\xBD k\xC5\xAF\xC5\x88 \xF0\x9F\x90\x8E"},
+        {"quotes", "it's \"quoted\"; DELETE FROM entries"},
+        {"with nul", "x\0y\0"s},
+        {"long", std::string(100000, 'q')},
+    };
+
+    {
+        auto store = KeyValueStore::Open(StoreFile());
+        ASSERT_TRUE(store->IsPersistent());
+        for (const auto& c : ints)
+        {
+            store->SetInt(c.key, c.value);
+        }
+        for (const auto& c : texts)
+        {
+            store->SetString(c.key, c.value);
+        }
+    }
+    auto store = KeyValueStore::Open(StoreFile());
+    for (const auto& c : ints)
+    {
+        EXPECT_TRUE(store->HasKey(c.key)) << c.key;
+        EXPECT_EQ(store->GetInt(c.key, -99), c.value) << c.key;
+    }
+    for (const auto& c : texts)
+    {
+        EXPECT_TRUE(store->HasKey(c.key)) << c.key;
+        EXPECT_EQ(store->GetString(c.key, "default"), c.value) << c.key;
+    }
+}
+
+TEST_F(KeyValueStoreTest, LaterWriteReplacesValueAndType)
+{
+    auto store = KeyValueStore::Open(StoreFile());
+    store->SetInt("Diamonds", 10);
+    store->SetInt("Diamonds", 9);
+    EXPECT_EQ(store->GetInt("Diamonds"), 9);
+
+    store->SetString("Diamonds", "nine");
+    EXPECT_EQ(store->GetString("Diamonds"), "nine");
+    EXPECT_EQ(store->GetInt("Diamonds", -1), -1);
+
+    store->SetInt("Diamonds", 8);
+    EXPECT_EQ(store->GetInt("Diamonds"), 8);
+    EXPECT_EQ(store->GetString("Diamonds", "none"), "none");
+}
+
+TEST_F(KeyValueStoreTest, ReadingTheOtherTypeGivesTheDefault)
+{
+    auto store = KeyValueStore::Open(StoreFile());
+    store->SetInt("number", 5);
+    store->SetString("text", "5");
+    EXPECT_TRUE(store->HasKey("number"));
+    EXPECT_TRUE(store->HasKey("text"));
+    EXPECT_EQ(store->GetString("number", "default"), "default");
+    EXPECT_EQ(store->GetInt("text", -7), -7);
+}
+
+TEST_F(KeyValueStoreTest, ValuesWrittenByOthersThatAreNoIntOrTextReadAsDefault)
+{
+    {
+        auto store = KeyValueStore::Open(StoreFile());
+        store->SetInt("ok", 1);
+    }
+    ExecRaw(StoreFile(), "INSERT INTO entries VALUES('big', 5000000000), ('small', -5000000000), ('real', 1.5), "
+                         "('blob', x'00ff'), ('null', NULL)");
+    auto store = KeyValueStore::Open(StoreFile());
+    ASSERT_TRUE(store->IsPersistent());
+    for (const char* key : {"big", "small", "real", "blob", "null"})
+    {
+        EXPECT_TRUE(store->HasKey(key)) << key;
+        EXPECT_EQ(store->GetInt(key, 3), 3) << key;
+        EXPECT_EQ(store->GetString(key, "d"), "d") << key;
+    }
+    EXPECT_EQ(store->GetInt("ok"), 1);
+}
+
+TEST_F(KeyValueStoreTest, CreatesMissingParentDirectories)
+{
+    fs::path file = dir.path() / "a" / "b" / "c" / "quarrapin.db";
+    {
+        auto store = KeyValueStore::Open(file);
+        EXPECT_TRUE(store->IsPersistent());
+        store->SetInt("Lives", 2);
+    }
+    EXPECT_TRUE(fs::is_regular_file(file));
+    EXPECT_EQ(KeyValueStore::Open(file)->GetInt("Lives"), 2);
+}
+
+TEST_F(KeyValueStoreTest, EmptyFileIsAFreshStoreNotACorruptOne)
+{
+    WriteBytes(StoreFile(), "");
+    LogCapture log;
+    auto store = KeyValueStore::Open(StoreFile());
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_TRUE(log.lines().empty()) << log.Dump();
+    EXPECT_FALSE(fs::exists(dir.path() / "quarrapin.db.corrupt-1"));
+}
+
+// Ways a store file can be unusable; each is moved aside and replaced by a fresh store.
+struct BrokenFileCase
+{
+    const char* name;
+    std::function<void(const fs::path&)> make;
+};
+
+void FillStore(const fs::path& file)
+{
+    auto store = KeyValueStore::Open(file);
+    for (int i = 0; i < 400; ++i)
+    {
+        store->SetString("key" + std::to_string(i), std::string(300, static_cast<char>('a' + i % 26)));
+    }
+}
+
+const BrokenFileCase BROKEN_FILES[] = {
+    {"GarbageBytes",
+     [](const fs::path& file) {
+         std::string bytes;
+         for (int i = 0; i < 5000; ++i)
+         {
+             bytes += static_cast<char>((i * 7919) % 251);
+         }
+         WriteBytes(file, bytes);
+     }},
+    {"TextFile", [](const fs::path& file) { WriteBytes(file, "{\"levels\": []}\n"); }},
+    {"TruncatedDatabase",
+     [](const fs::path& file) {
+         FillStore(file);
+         fs::resize_file(file, fs::file_size(file) / 2);
+     }},
+    {"DamagedPages",
+     [](const fs::path& file) {
+         FillStore(file);
+         std::string bytes = ReadBytes(file);
+         // Keep the header page, scramble the pages after it.
+         for (std::size_t i = 4096; i < bytes.size(); i += 3)
+         {
+             bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
+         }
+         WriteBytes(file, bytes);
+     }},
+    {"OtherDatabase", [](const fs::path& file) { ExecRaw(file, "CREATE TABLE scores(name TEXT, points INTEGER)"); }},
+    {"EntriesWithOtherColumns",
+     [](const fs::path& file) { ExecRaw(file, "CREATE TABLE entries(id INTEGER PRIMARY KEY, key TEXT, value)"); }},
+    {"DirectoryInItsPlace",
+     [](const fs::path& file) {
+         fs::create_directories(file);
+         WriteBytes(file / "inside.txt", "kept");
+     }},
+};
+
+class BrokenStoreFileTest : public ::testing::TestWithParam<BrokenFileCase>
+{
+};
+
+TEST_P(BrokenStoreFileTest, IsMovedAsideAndAFreshStoreWorks)
+{
+    TempDir dir;
+    const fs::path file = dir.path() / "quarrapin.db";
+    const fs::path aside = dir.path() / "quarrapin.db.corrupt-1";
+    GetParam().make(file);
+    const bool wasDirectory = fs::is_directory(file);
+    const std::string original = wasDirectory ? "" : ReadBytes(file);
+
+    LogCapture log;
+    {
+        auto store = KeyValueStore::Open(file);
+        ASSERT_TRUE(store->IsPersistent()) << log.Dump();
+        EXPECT_FALSE(store->HasKey("key1"));
+        store->SetInt("Lives", 1);
+        store->SetString("TargetTime", "2026-01-02 03:04:05");
+    }
+    EXPECT_EQ(log.lines().size(), 1u) << log.Dump();
+    EXPECT_TRUE(HasLevel(log, Log::Level::WARNING)) << log.Dump();
+    EXPECT_TRUE(log.Contains("quarrapin.db.corrupt-1")) << log.Dump();
+
+    ASSERT_TRUE(fs::exists(aside));
+    if (wasDirectory)
+    {
+        EXPECT_EQ(ReadBytes(aside / "inside.txt"), "kept");
+    }
+    else
+    {
+        EXPECT_EQ(ReadBytes(aside), original);
+    }
+
+    log.Clear();
+    auto reopened = KeyValueStore::Open(file);
+    EXPECT_TRUE(log.lines().empty()) << log.Dump();
+    EXPECT_EQ(reopened->GetInt("Lives"), 1);
+    EXPECT_EQ(reopened->GetString("TargetTime"), "2026-01-02 03:04:05");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenStoreFileTest, ::testing::ValuesIn(BROKEN_FILES),
+                         [](const ::testing::TestParamInfo<BrokenFileCase>& info) { return info.param.name; });
+
+TEST_F(KeyValueStoreTest, MovingAsideKeepsEarlierCopies)
+{
+    WriteBytes(dir.path() / "quarrapin.db.corrupt-1", "first");
+    WriteBytes(dir.path() / "quarrapin.db.corrupt-2", "second");
+    WriteBytes(StoreFile(), "third, not a database either, and long enough to have a header............");
+    LogCapture log;
+    auto store = KeyValueStore::Open(StoreFile());
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_EQ(ReadBytes(dir.path() / "quarrapin.db.corrupt-1"), "first");
+    EXPECT_EQ(ReadBytes(dir.path() / "quarrapin.db.corrupt-2"), "second");
+    EXPECT_EQ(ReadBytes(dir.path() / "quarrapin.db.corrupt-3").substr(0, 5), "third");
+    EXPECT_TRUE(log.Contains("quarrapin.db.corrupt-3")) << log.Dump();
+}
+
+// A write-ahead log left beside a broken file belongs to it; applied to the fresh store it would bring back
+// the old pages.
+TEST_F(KeyValueStoreTest, LeftoverWriteAheadLogGoesAsideWithTheFile)
+{
+    const fs::path source = dir.path() / "source.db";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(source.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                           "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                           "INSERT INTO entries VALUES('Diamonds', 77);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    // Copied while the connection is open, so the log still holds every page.
+    fs::path sourceLog = source;
+    sourceLog += "-wal";
+    ASSERT_TRUE(fs::exists(sourceLog));
+    fs::copy_file(sourceLog, dir.path() / "quarrapin.db-wal");
+    sqlite3_close(db);
+    WriteBytes(StoreFile(), std::string(8192, 'x'));
+
+    LogCapture log;
+    auto store = KeyValueStore::Open(StoreFile());
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_TRUE(fs::exists(dir.path() / "quarrapin.db.corrupt-1"));
+    EXPECT_TRUE(fs::exists(dir.path() / "quarrapin.db.corrupt-1-wal"));
+    EXPECT_FALSE(store->HasKey("Diamonds"));
+    EXPECT_TRUE(log.Contains("corrupt-1")) << log.Dump();
+}
+
+TEST_F(KeyValueStoreTest, UnusableLocationFallsBackToMemoryWithAnError)
+{
+    // The parent "directory" is a regular file, so neither the store nor a copy can be made there.
+    WriteBytes(dir.path() / "not-a-dir", "file");
+    const fs::path file = dir.path() / "not-a-dir" / "quarrapin.db";
+    LogCapture log;
+    auto store = KeyValueStore::Open(file);
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_EQ(log.ErrorCount(), 1) << log.Dump();
+    EXPECT_TRUE(log.Contains("in memory")) << log.Dump();
+
+    store->SetInt("Lives", 2);
+    store->SetString("TargetTime", "x");
+    EXPECT_EQ(store->GetInt("Lives"), 2);
+    EXPECT_EQ(store->GetString("TargetTime"), "x");
+    EXPECT_EQ(ReadBytes(dir.path() / "not-a-dir"), "file");
+}
+
+TEST(KeyValueStoreInMemoryTest, WorksAndIsNotPersistent)
+{
+    LogCapture log;
+    auto store = KeyValueStore::OpenInMemory();
+    EXPECT_FALSE(store->IsPersistent());
+    store->SetInt("a", 1);
+    store->SetString("b", "two");
+    EXPECT_EQ(store->GetInt("a"), 1);
+    EXPECT_EQ(store->GetString("b"), "two");
+    EXPECT_TRUE(KeyValueStore::OpenInMemory()->GetString("b").empty());
+    EXPECT_TRUE(log.lines().empty()) << log.Dump();
+}
+
+} // namespace
+} // namespace engine

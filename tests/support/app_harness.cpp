@@ -1,0 +1,58 @@
+#include "tests/support/app_harness.h"
+
+#include "content/content.h"
+#include "engine/core/layers.h"
+#include "game/game_statics.h"
+
+namespace testing_support
+{
+
+AppHarness::AppHarness(HarnessOptions options)
+{
+    game::ResetGameStatics();
+    engine::Layers::Reset();
+    engine::ApplicationConfig config;
+    config.dataDir = dir_.path();
+    config.clock = &clock_;
+    config.randomSeed = options.randomSeed;
+    if (options.registerContent)
+    {
+        config.registerContent = content::RegisterContent;
+    }
+    app_ = std::make_unique<engine::Application>(std::move(config));
+}
+
+AppHarness::~AppHarness()
+{
+    app_.reset();
+    game::ResetGameStatics();
+}
+
+void AppHarness::LoadScene(std::string_view name)
+{
+    runtime().scenes().Load(name);
+    runtime().scenes().ApplyPending();
+}
+
+void AppHarness::Step(int frames)
+{
+    for (int i = 0; i < frames; ++i)
+    {
+        runtime().RunFrame();
+    }
+}
+
+bool AppHarness::StepUntil(const std::function<bool()>& done, int maxFrames)
+{
+    for (int i = 0; i < maxFrames; ++i)
+    {
+        if (done())
+        {
+            return true;
+        }
+        runtime().RunFrame();
+    }
+    return done();
+}
+
+} // namespace testing_support

@@ -1,0 +1,67 @@
+#pragma once
+// Boots one headless application run for a test: a temporary data dir, a
+// settable clock, the game's content registered, the game's statics reset
+// and the log captured. Then: load a scene, step frames, read the log.
+#include "engine/core/runtime.h"
+#include "engine/platform/application.h"
+#include "engine/store/clock.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace testing_support
+{
+
+struct HarnessOptions
+{
+    uint32_t randomSeed = 1;
+    // Register the shipped templates and scenes (off for engine tests).
+    bool registerContent = true;
+};
+
+class AppHarness
+{
+  public:
+    explicit AppHarness(HarnessOptions options = {});
+    ~AppHarness();
+    AppHarness(const AppHarness&) = delete;
+    AppHarness& operator=(const AppHarness&) = delete;
+
+    engine::Runtime& runtime()
+    {
+        return app_->runtime();
+    }
+    engine::Application& app()
+    {
+        return *app_;
+    }
+    engine::ManualClock& clock()
+    {
+        return clock_;
+    }
+    LogCapture& log()
+    {
+        return log_;
+    }
+    const std::filesystem::path& dataDir() const
+    {
+        return dir_.path();
+    }
+
+    // Loads a scene at once (as a host does before the first frame).
+    void LoadScene(std::string_view name);
+    void Step(int frames = 1);
+    // Steps until `done` holds, at most `maxFrames`; whether it held.
+    bool StepUntil(const std::function<bool()>& done, int maxFrames);
+
+  private:
+    TempDir dir_;
+    LogCapture log_;
+    engine::ManualClock clock_;
+    std::unique_ptr<engine::Application> app_;
+};
+
+} // namespace testing_support

@@ -1,0 +1,24 @@
+#pragma once
+// A fresh directory under the system's temp dir, removed with its contents.
+#include <filesystem>
+
+namespace testing_support
+{
+
+class TempDir
+{
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const
+    {
+        return path_;
+    }
+
+  private:
+    std::filesystem::path path_;
+};
+
+} // namespace testing_support
