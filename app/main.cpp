@@ -1,4 +1,5 @@
 // The quarrapin command: the game, and the tools level designers and CI use.
+#include "app/level_fmt_command.h"
 #include "engine/core/log.h"
 
 #include <cstdio>
@@ -31,6 +32,16 @@ int main(int argc, char** argv)
     {
         std::puts("quarrapin " QUARRAPIN_VERSION);
         return 0;
+    }
+    if (args.size() >= 2 && args[0] == "level" && args[1] == "fmt")
+    {
+        if (args.size() != 3)
+        {
+            std::fprintf(stderr, "usage: quarrapin level fmt FILE\n");
+            return 2;
+        }
+        engine::Log::SetDefaultSinkLevel(engine::Log::Level::ERROR);
+        return RunLevelFmt(args[2]);
     }
     std::fprintf(stderr, "quarrapin: the game window is not built yet; see --help\n");
     return 1;

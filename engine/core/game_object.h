@@ -113,7 +113,8 @@ class GameObject
     {
         for (const auto& c : components_)
         {
-            if (!c->IsDestroyed() && typeid(*c) == typeid(T))
+            const Component& component = *c;
+            if (!component.IsDestroyed() && typeid(component) == typeid(T))
             {
                 return static_cast<T*>(c.get());
             }

@@ -1,6 +1,8 @@
 #include "engine/platform/application.h"
 
 #include "engine/core/log.h"
+#include "engine/services/local_advertising.h"
+#include "engine/services/local_analytics.h"
 #include "engine/store/clock.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/key_value_store.h"
@@ -10,10 +12,7 @@ namespace engine
 
 Application::Application(ApplicationConfig config)
 {
-    if (!config.dataDir.empty())
-    {
-        SetDataDir(config.dataDir);
-    }
+    OverrideDataDir(config.dataDir);
     dataDir_ = DataDir();
     std::error_code ec;
     std::filesystem::create_directories(dataDir_, ec);
@@ -21,7 +20,7 @@ Application::Application(ApplicationConfig config)
     {
         Log::Error("Cannot create the data dir " + dataDir_.string() + ": " + ec.message());
     }
-    store_ = KeyValueStore::Open(dataDir_ / "quarrapin.db");
+    store_ = KeyValueStore::Open(StoreFile());
     previousStore_ = KeyValueStore::Current();
     KeyValueStore::SetCurrent(store_.get());
     previousClock_ = Clock::Current();
@@ -29,6 +28,18 @@ Application::Application(ApplicationConfig config)
     {
         Clock::SetCurrent(config.clock);
     }
+    if (!config.advertising)
+    {
+        ownAdvertising_ = std::make_unique<LocalAdvertising>();
+        config.advertising = ownAdvertising_.get();
+    }
+    if (!config.analytics)
+    {
+        ownAnalytics_ = std::make_unique<LocalAnalytics>(dataDir_ / "analytics.jsonl");
+        config.analytics = ownAnalytics_.get();
+    }
+    AdvertisingService::SetCurrent(config.advertising);
+    AnalyticsService::SetCurrent(config.analytics);
     runtime_ = std::make_unique<Runtime>(RuntimeConfig{config.randomSeed});
     if (config.registerContent)
     {
@@ -39,6 +50,8 @@ Application::Application(ApplicationConfig config)
 Application::~Application()
 {
     runtime_.reset();
+    AdvertisingService::SetCurrent(nullptr);
+    AnalyticsService::SetCurrent(nullptr);
     KeyValueStore::SetCurrent(previousStore_);
     Clock::SetCurrent(previousClock_);
 }

@@ -11,16 +11,21 @@
 namespace engine
 {
 
+class AdvertisingService;
+class AnalyticsService;
 class Clock;
 class KeyValueStore;
 
 struct ApplicationConfig
 {
-    // Empty: QUARRAPIN_DATA_DIR, else the platform's private data dir.
+    // Wins over QUARRAPIN_DATA_DIR; empty: that variable, else the platform's private data dir.
     std::filesystem::path dataDir;
     // Null: the system's local clock. Not owned.
     Clock* clock = nullptr;
     uint32_t randomSeed = 1;
+    // Null: the local placeholder adverts / analytics lines in the data dir. Not owned.
+    AdvertisingService* advertising = nullptr;
+    AnalyticsService* analytics = nullptr;
     // Registers templates and scenes (the content table); run once.
     std::function<void(Runtime&)> registerContent;
 };
@@ -51,6 +56,8 @@ class Application
     std::unique_ptr<KeyValueStore> store_;
     KeyValueStore* previousStore_ = nullptr;
     Clock* previousClock_ = nullptr;
+    std::unique_ptr<AdvertisingService> ownAdvertising_;
+    std::unique_ptr<AnalyticsService> ownAnalytics_;
     std::unique_ptr<Runtime> runtime_;
 };
 

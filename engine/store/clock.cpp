@@ -61,8 +61,7 @@ Clock* currentClock = nullptr;
 
 } // namespace
 
-std::optional<LocalDateTime> LocalDateTime::FromFields(int year, int month, int day, int hour, int minute,
-                                                       int second)
+std::optional<LocalDateTime> LocalDateTime::FromFields(int year, int month, int day, int hour, int minute, int second)
 {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 ||
         minute < 0 || minute > 59 || second < 0 || second > 59)
@@ -81,8 +80,7 @@ std::optional<LocalDateTime> LocalDateTime::FromFields(int year, int month, int 
 std::optional<LocalDateTime> LocalDateTime::Parse(std::string_view text)
 {
     // "YYYY-MM-DD HH:MM:SS"
-    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
-        text[16] != ':')
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
     {
         return std::nullopt;
     }

@@ -9,6 +9,12 @@ namespace engine
 namespace
 {
 
+std::filesystem::path& ExplicitDataDir()
+{
+    static std::filesystem::path dir;
+    return dir;
+}
+
 std::filesystem::path& RuntimeDataDir()
 {
     static std::filesystem::path dir;
@@ -26,6 +32,10 @@ std::filesystem::path FromEnvironment(const char* name)
 
 std::filesystem::path DataDir()
 {
+    if (!ExplicitDataDir().empty())
+    {
+        return ExplicitDataDir();
+    }
     if (std::filesystem::path dir = FromEnvironment("QUARRAPIN_DATA_DIR"); !dir.empty())
     {
         return dir;
@@ -56,6 +66,11 @@ std::filesystem::path DataDir()
 void SetDataDir(const std::filesystem::path& dir)
 {
     RuntimeDataDir() = dir;
+}
+
+void OverrideDataDir(const std::filesystem::path& dir)
+{
+    ExplicitDataDir() = dir;
 }
 
 std::filesystem::path StoreFile()

@@ -133,6 +133,9 @@ OpenResult OpenChecked(const std::filesystem::path& file)
     auto fail = [&](int code, std::string reason) {
         result.code = code;
         result.reason = std::move(reason);
+        // Closing would fold a leftover write-ahead log into the broken file and delete it; both stay as they
+        // are, to be moved aside together.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_close(db);
         return result;
     };
@@ -215,8 +218,9 @@ bool Exists(const std::filesystem::path& file)
     return std::filesystem::exists(std::filesystem::symlink_status(file, error));
 }
 
-// Renames a broken store file to the first free "<file>.corrupt-<n>", together with SQLite's companion files,
-// which must not be applied to the fresh store that takes its place. Returns the new name.
+// Renames a broken store file to the first free "<file>.corrupt-<n>", together with SQLite's companion files
+// (a write-ahead log may hold the latest writes), so the copy is complete and nothing of it stays beside the
+// fresh store. Returns the new name.
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string* reason)
 {
     for (int n = 1; n <= MAX_CORRUPT_COPIES; ++n)
@@ -276,6 +280,12 @@ struct StatementReset
 
 std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& file)
 {
+    if (file.empty())
+    {
+        // SQLite would make a private temporary file of it, which looks persistent but is not.
+        Log::Error("No store file given; progress is kept in memory for this run");
+        return OpenInMemory();
+    }
     std::error_code error;
     if (file.has_parent_path())
     {
@@ -308,6 +318,10 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
         return OpenInMemory();
     }
 
+    if (std::filesystem::is_directory(file, error))
+    {
+        first.reason = "a directory is in its place";
+    }
     std::string moveFailure;
     std::optional<std::filesystem::path> movedTo = MoveAside(file, &moveFailure);
     if (!movedTo)

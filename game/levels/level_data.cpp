@@ -209,7 +209,7 @@ class LevelTextReader final : public nlohmann::json_sax<Json>
         return true;
     }
 
-    bool parse_error(std::size_t /*position*/, const std::string& /*last_token*/,
+    bool parse_error(std::size_t position, const std::string& /*last_token*/,
                      const nlohmann::detail::exception& ex) override
     {
         // The library's text carries its own tag in brackets; keep only what
@@ -218,6 +218,12 @@ class LevelTextReader final : public nlohmann::json_sax<Json>
         if (auto end = what.find("] "); end != std::string_view::npos)
         {
             what.remove_prefix(end + 2);
+        }
+        // A number too large even for a double is valid JSON that the reader
+        // cannot hold; its message has no place of its own.
+        if (dynamic_cast<const nlohmann::detail::out_of_range*>(&ex))
+        {
+            return Fail(std::string(what) + " at byte " + std::to_string(position));
         }
         return Fail("not valid JSON: " + std::string(what));
     }

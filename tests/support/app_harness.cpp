@@ -15,6 +15,8 @@ AppHarness::AppHarness(HarnessOptions options)
     config.dataDir = dir_.path();
     config.clock = &clock_;
     config.randomSeed = options.randomSeed;
+    config.advertising = &ads_;
+    config.analytics = &analytics_;
     if (options.registerContent)
     {
         config.registerContent = content::RegisterContent;

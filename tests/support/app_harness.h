@@ -6,6 +6,7 @@
 #include "engine/platform/application.h"
 #include "engine/store/clock.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/recording_services.h"
 #include "tests/support/temp_dir.h"
 
 #include <functional>
@@ -46,6 +47,14 @@ class AppHarness
     {
         return log_;
     }
+    RecordingAdvertising& ads()
+    {
+        return ads_;
+    }
+    RecordingAnalytics& analytics()
+    {
+        return analytics_;
+    }
     const std::filesystem::path& dataDir() const
     {
         return dir_.path();
@@ -61,6 +70,8 @@ class AppHarness
     TempDir dir_;
     LogCapture log_;
     engine::ManualClock clock_;
+    RecordingAdvertising ads_;
+    RecordingAnalytics analytics_;
     std::unique_ptr<engine::Application> app_;
 };
 

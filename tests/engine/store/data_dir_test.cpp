@@ -1,10 +1,13 @@
 #include "engine/store/data_dir.h"
 
+#include "tests/support/log_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine
 {
@@ -58,7 +61,7 @@ TEST_F(DataDirTest, FirstKnownPlaceWins)
         const char* expected;
     };
     const Case cases[] = {
-        {"environment over everything", "/tmp/env dir", "/run/app", "/x", "/home/u", "/tmp/env dir"},
+        {"environment over everything", "/srv/env dir", "/run/app", "/x", "/home/u", "/srv/env dir"},
         {"runtime over the fallbacks", nullptr, "/run/app", "/x", "/home/u", "/run/app"},
         {"empty environment is unset", "", "/run/app", "/x", "/home/u", "/run/app"},
         {"xdg data home", nullptr, nullptr, "/x", "/home/u", "/x/quarrapin"},
@@ -66,6 +69,7 @@ TEST_F(DataDirTest, FirstKnownPlaceWins)
         {"home", nullptr, nullptr, nullptr, "/home/u", "/home/u/.local/share/quarrapin"},
         {"nothing known", nullptr, nullptr, nullptr, nullptr, "quarrapin-data"},
     };
+    testing_support::LogCapture log;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);

@@ -49,8 +49,7 @@ constexpr const char* COUNTER_KEY = "counter";
 
 // Reads acknowledged values until the deadline passes or the pipe closes; keeps the largest in `last`.
 // Returns false once the pipe is closed.
-bool ReadAcknowledged(int fd, std::chrono::steady_clock::time_point deadline, bool untilClosed, int& last,
-                      int& count)
+bool ReadAcknowledged(int fd, std::chrono::steady_clock::time_point deadline, bool untilClosed, int& last, int& count)
 {
     char buffer[4096];
     std::string pending;
@@ -59,8 +58,8 @@ bool ReadAcknowledged(int fd, std::chrono::steady_clock::time_point deadline, bo
         int waitMs = -1;
         if (!untilClosed)
         {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                              std::chrono::steady_clock::now());
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0)
             {
                 return true;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -92,14 +93,9 @@ TEST_F(KeyValueStoreTest, ValuesReadBackExactlyAfterReopening)
         std::string value;
     };
     const std::vector<IntCase> ints = {
-        {"zero", 0},
-        {"max", INT_MAX},
-        {"min", INT_MIN},
-        {"minus one", -1},
-        {"", 42},
-        {"'); DROP TABLE entries; --", 7},
-        {"a\0b"s, 11},
-        {"a", 12},
+        {"zero", 0},       {"max", INT_MAX}, {"min", INT_MIN},
+        {"minus one", -1}, {"", 42},         {"'); DROP TABLE entries; --", 7},
+        {"a\0b"s, 11},     {"a", 12},
     };
     const std::vector<TextCase> texts = {
         {"empty", ""},
@@ -210,12 +206,17 @@ struct BrokenFileCase
     std::function<void(const fs::path&)> make;
 };
 
+void PrintTo(const BrokenFileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 void FillStore(const fs::path& file)
 {
     auto store = KeyValueStore::Open(file);
-    for (int i = 0; i < 400; ++i)
+    for (int i = 0; i < 60; ++i)
     {
-        store->SetString("key" + std::to_string(i), std::string(300, static_cast<char>('a' + i % 26)));
+        store->SetString("key" + std::to_string(i), std::string(2000, static_cast<char>('a' + i % 26)));
     }
 }
 
@@ -315,34 +316,44 @@ TEST_F(KeyValueStoreTest, MovingAsideKeepsEarlierCopies)
     EXPECT_TRUE(log.Contains("quarrapin.db.corrupt-3")) << log.Dump();
 }
 
-// A write-ahead log left beside a broken file belongs to it; applied to the fresh store it would bring back
-// the old pages.
+// A write-ahead log beside a broken file holds its latest writes: it goes aside with the file, and neither is
+// changed on the way (closing the broken database must not fold the log into it).
 TEST_F(KeyValueStoreTest, LeftoverWriteAheadLogGoesAsideWithTheFile)
 {
     const fs::path source = dir.path() / "source.db";
+    FillStore(source);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(source.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db,
                            "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
-                           "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-                           "INSERT INTO entries VALUES('Diamonds', 77);",
+                           "UPDATE entries SET value = 'changed' WHERE key = 'key1';",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
-    // Copied while the connection is open, so the log still holds every page.
-    fs::path sourceLog = source;
-    sourceLog += "-wal";
-    ASSERT_TRUE(fs::exists(sourceLog));
-    fs::copy_file(sourceLog, dir.path() / "quarrapin.db-wal");
+    // Copied while the connection is open, so the log is not folded back and removed.
+    fs::copy_file(source, StoreFile());
+    fs::copy_file(fs::path(source.string() + "-wal"), fs::path(StoreFile().string() + "-wal"));
     sqlite3_close(db);
-    WriteBytes(StoreFile(), std::string(8192, 'x'));
+    std::string bytes = ReadBytes(StoreFile());
+    for (std::size_t i = 4096; i < bytes.size(); i += 3)
+    {
+        bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
+    }
+    WriteBytes(StoreFile(), bytes);
+    const std::string logBytes = ReadBytes(StoreFile().string() + "-wal");
 
     LogCapture log;
-    auto store = KeyValueStore::Open(StoreFile());
-    EXPECT_TRUE(store->IsPersistent());
-    EXPECT_TRUE(fs::exists(dir.path() / "quarrapin.db.corrupt-1"));
-    EXPECT_TRUE(fs::exists(dir.path() / "quarrapin.db.corrupt-1-wal"));
-    EXPECT_FALSE(store->HasKey("Diamonds"));
-    EXPECT_TRUE(log.Contains("corrupt-1")) << log.Dump();
+    {
+        auto store = KeyValueStore::Open(StoreFile());
+        ASSERT_TRUE(store->IsPersistent()) << log.Dump();
+        EXPECT_FALSE(store->HasKey("key1"));
+        store->SetInt("Lives", 2);
+    }
+    EXPECT_EQ(ReadBytes(dir.path() / "quarrapin.db.corrupt-1"), bytes);
+    EXPECT_EQ(ReadBytes(dir.path() / "quarrapin.db.corrupt-1-wal"), logBytes);
+    EXPECT_EQ(log.lines().size(), 1u) << log.Dump();
+    auto reopened = KeyValueStore::Open(StoreFile());
+    EXPECT_EQ(reopened->GetInt("Lives"), 2);
+    EXPECT_EQ(log.lines().size(), 1u) << log.Dump();
 }
 
 TEST_F(KeyValueStoreTest, UnusableLocationFallsBackToMemoryWithAnError)
@@ -362,6 +373,16 @@ TEST_F(KeyValueStoreTest, UnusableLocationFallsBackToMemoryWithAnError)
     EXPECT_EQ(store->GetInt("Lives"), 2);
     EXPECT_EQ(store->GetString("TargetTime"), "x");
     EXPECT_EQ(ReadBytes(dir.path() / "not-a-dir"), "file");
+}
+
+TEST(KeyValueStoreOpenTest, EmptyPathIsKeptInMemoryWithAnError)
+{
+    LogCapture log;
+    auto store = KeyValueStore::Open("");
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_EQ(log.ErrorCount(), 1) << log.Dump();
+    store->SetInt("Lives", 1);
+    EXPECT_EQ(store->GetInt("Lives"), 1);
 }
 
 TEST(KeyValueStoreInMemoryTest, WorksAndIsNotPersistent)

@@ -279,8 +279,8 @@ TEST_F(LevelDataTest, MembersAreMatchedByName)
          LevelData{5, "b", {trap}}},
         {"unknown members of every kind",
          R"({"version":2,"objects":[{"path":"Traps/Saw","colour":"red","pos":{"x":1,"y":2,"z":3,"w":9},)"
-         R"("scale":{"x":1,"y":1,"z":1},"target":{"x":0,"y":4,"z":0},"movingMode":1,"speed":1e999,)"
-         R"("extra":{"deep":[[1,2],{"a":null}],"flag":true}}],"notes":[null,false,"x",-1e400]})",
+         R"("scale":{"x":1,"y":1,"z":1},"target":{"x":0,"y":4,"z":0},"movingMode":1,"speed":1e38,)"
+         R"("extra":{"deep":[[1,2],{"a":null}],"flag":true}}],"notes":[null,false,"x",-1e300,1e-400]})",
          LevelData{0, "", {trap}}},
         {"members with other capitals are not ours", R"({"BackgroundId":3,"Objects":[{}]})", LevelData{}},
         {"repeated member: the last one counts",
@@ -347,6 +347,11 @@ TEST_F(LevelDataTest, BadTextGivesNoRecordAndOneLogLine)
         std::string fault;
     };
     const std::string deep(100000, '[');
+    std::string deepObjects;
+    for (int i = 0; i < 100000; ++i)
+    {
+        deepObjects += R"({"a":)";
+    }
     const Case cases[] = {
         {"", "the text is empty"},
         {"   ", "not valid JSON"},
@@ -381,7 +386,9 @@ TEST_F(LevelDataTest, BadTextGivesNoRecordAndOneLogLine)
         {R"({"objects":[{"pos":{"x":1e39}}]})", "objects[0].pos.x is out of the range of a float, found 1e39"},
         {R"({"objects":[{"target":{"y":-3.5e38}}]})",
          "objects[0].target.y is out of the range of a float, found -3.5e38"},
-        {R"({"objects":[{"pos":{"x":1e999}}]})", "objects[0].pos.x is out of the range of a float, found 1e999"},
+        // Beyond a double the JSON reader itself gives up, wherever the number is.
+        {R"({"objects":[{"pos":{"x":1e999}}]})", "number overflow parsing '1e999' at byte"},
+        {R"({"unknown":-1e400})", "number overflow parsing '-1e400' at byte"},
         {R"({"backgroundId":2147483648})", "backgroundId must be a 32-bit integer, found 2147483648"},
         {R"({"backgroundId":-2147483649})", "backgroundId must be a 32-bit integer, found -2147483649"},
         {R"({"backgroundId":1.5})", "backgroundId must be a 32-bit integer, found 1.5"},
@@ -390,7 +397,8 @@ TEST_F(LevelDataTest, BadTextGivesNoRecordAndOneLogLine)
          "objects[0].movingMode must be a 32-bit integer, found 4294967297"},
         {R"({"objects":[{"movingMode":99999999999999999999}]})",
          "objects[0].movingMode must be a 32-bit integer, found 99999999999999999999"},
-        {deep, "the top level is nested more than 64 levels deep"},
+        {deep, "the top level must be an object, found an array"},
+        {deepObjects, "a is nested more than 64 levels deep"},
         {R"({"x":)" + deep, "x is nested more than 64 levels deep"},
         {R"({"objects":[{"extra":)" + deep, "objects[0].extra is nested more than 64 levels deep"},
         {std::string(LevelData::MAX_TEXT_BYTES, ' ') + "{}", "more than the limit of 4194304"},

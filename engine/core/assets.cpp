@@ -1,0 +1,87 @@
+#include "engine/core/assets.h"
+
+#include "engine/core/log.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace engine
+{
+namespace
+{
+std::filesystem::path& Override()
+{
+    static std::filesystem::path dir;
+    return dir;
+}
+constexpr std::uintmax_t MAX_TEXT_ASSET = 16u << 20;
+} // namespace
+
+std::filesystem::path AssetDir()
+{
+    if (!Override().empty())
+    {
+        return Override();
+    }
+    if (const char* env = std::getenv("QUARRAPIN_ASSET_DIR"); env && *env)
+    {
+        return env;
+    }
+    return QUARRAPIN_DEFAULT_ASSET_DIR;
+}
+
+void SetAssetDir(const std::filesystem::path& dir)
+{
+    Override() = dir;
+}
+
+std::optional<std::filesystem::path> AssetFile(std::string_view resourcePath, std::string_view extension)
+{
+    std::filesystem::path rel{std::string(resourcePath) + std::string(extension)};
+    if (resourcePath.empty() || rel.is_absolute())
+    {
+        return std::nullopt;
+    }
+    for (const auto& part : rel)
+    {
+        if (part == "..")
+        {
+            return std::nullopt;
+        }
+    }
+    return AssetDir() / rel;
+}
+
+std::optional<std::string> ReadTextAsset(std::string_view resourcePath, std::string_view extension)
+{
+    auto file = AssetFile(resourcePath, extension);
+    if (!file)
+    {
+        Log::Error("Not a resource path: '" + std::string(resourcePath) + "'");
+        return std::nullopt;
+    }
+    std::error_code ec;
+    auto size = std::filesystem::file_size(*file, ec);
+    if (ec || !std::filesystem::is_regular_file(*file, ec))
+    {
+        Log::Error("Missing resource " + file->string());
+        return std::nullopt;
+    }
+    if (size > MAX_TEXT_ASSET)
+    {
+        Log::Error("Resource too large: " + file->string());
+        return std::nullopt;
+    }
+    std::ifstream in(*file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in)
+    {
+        Log::Error("Cannot read resource " + file->string());
+        return std::nullopt;
+    }
+    return text.str();
+}
+
+} // namespace engine
