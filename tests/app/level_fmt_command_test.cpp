@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -18,7 +19,7 @@ struct Result
     std::string out, err;
 };
 
-Result Run(const std::string& file)
+Result Format(const std::string& file)
 {
     testing_support::LogCapture log;
     std::ostringstream out, err;
@@ -31,7 +32,7 @@ TEST(LevelFmtCommandTest, PrintsTheCompactTextOfAGoodFile)
     testing_support::TempDir dir;
     auto file = dir.path() / "spaced level.json";
     std::ofstream(file) << "{ \"objects\" : [ ],\n  \"background\" : \"Background/Level1/lv1\", \"extra\": 1 }\n";
-    Result r = Run(file.string());
+    Result r = Format(file.string());
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "{\"backgroundId\":0,\"background\":\"Background/Level1/lv1\",\"objects\":[]}\n");
     EXPECT_EQ(r.err, "");
@@ -52,7 +53,7 @@ TEST(LevelFmtCommandTest, FaultsGiveOneLineOnStandardErrorAndStatusOne)
     };
     for (const auto& c : cases)
     {
-        Result r = Run(c.file);
+        Result r = Format(c.file);
         EXPECT_EQ(r.code, 1) << c.file;
         EXPECT_EQ(r.out, "") << c.file;
         EXPECT_NE(r.err.find(c.fragment), std::string::npos) << r.err;
