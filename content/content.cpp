@@ -1,5 +1,8 @@
 #include "content/content.h"
 
+#include "content/layers.h"
+#include "content/scenes/scene_table.h"
+#include "content/templates/template_table.h"
 #include "engine/core/runtime.h"
 
 namespace content
@@ -7,7 +10,14 @@ namespace content
 
 void RegisterContent(engine::Runtime& runtime)
 {
-    (void)runtime;
+    DefineLayers();
+    engine::TemplateRegistry& templates = runtime.templates();
+    RegisterPlayerTemplates(templates);
+    RegisterBrickTemplates(templates);
+    RegisterTrapTemplates(templates);
+    RegisterItemTemplates(templates);
+    RegisterUiTemplates(templates);
+    RegisterScenes(runtime);
 }
 
 } // namespace content

@@ -1,6 +1,10 @@
 #include "game/game_statics.h"
 
 #include "game/ads/admob_controller.h"
+#include "game/audio/sound_manager.h"
+#include "game/gameplay/game_manager.h"
+#include "game/levels/level_list.h"
+#include "game/levels/level_manager.h"
 
 namespace game
 {
@@ -8,6 +12,12 @@ namespace game
 void ResetGameStatics()
 {
     AdmobController::instance = nullptr;
+    LevelManager::ResetStatics();
+    LevelList::Reset();
+    GameManager::instance = nullptr;
+    GameManager::isPaidLives = false;
+    GameManager::isShowTutorial = false;
+    SoundManager::instance = nullptr;
 }
 
 } // namespace game

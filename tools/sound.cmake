@@ -34,13 +34,16 @@ foreach(recipe ${SOUND_RECIPES})
 endforeach()
 
 # A recipe with a fault must stop the tool with the file and line of the fault.
-if(NOT CMAKE_CROSSCOMPILING)
+# This folder is added before the top level turns testing on, so it turns it
+# on for itself (unless the build asks for no tests).
+if(NOT CMAKE_CROSSCOMPILING AND (NOT DEFINED BUILD_TESTING OR BUILD_TESTING))
+  enable_testing()
   file(GLOB SOUND_BAD_RECIPES ${CMAKE_CURRENT_LIST_DIR}/testdata/bad_recipes/*.txt)
   foreach(bad ${SOUND_BAD_RECIPES})
     get_filename_component(name ${bad} NAME_WE)
     add_test(NAME sound_synth.rejects.${name}
              COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:sound_synth> -DRECIPE=${bad}
                      -DOUT=${CMAKE_CURRENT_BINARY_DIR}/bad_recipe_${name}.wav
-                     -P ${CMAKE_CURRENT_LIST_DIR}/expect_recipe_error.cmake)
+                     -P ${CMAKE_CURRENT_LIST_DIR}/testdata/expect_recipe_error.cmake)
   endforeach()
 endif()

@@ -35,7 +35,7 @@ constexpr double MAX_FREQ = 20000.0;
 struct RecipeError : std::runtime_error
 {
     int line;
-    RecipeError(int atLine, const std::string &what) : std::runtime_error(what), line(atLine)
+    RecipeError(int atLine, const std::string& what) : std::runtime_error(what), line(atLine)
     {
     }
 };
@@ -76,8 +76,8 @@ struct Voice
     double glideRatio = 1.0;
     double glideTime = 0.0;
     double gain = 1.0;
-    double pitch = 440.0; // frequency of the hit token "x"
-    double echoDelay = 0.0;    // seconds (tones) or beats (tracks)
+    double pitch = 440.0;   // frequency of the hit token "x"
+    double echoDelay = 0.0; // seconds (tones) or beats (tracks)
     double echoFeedback = 0.0;
     double echoMix = 0.0;
 };
@@ -137,7 +137,7 @@ struct Recipe
     std::vector<Block> blocks;
 };
 
-double ParseNumber(const std::string &token, int line, const char *what)
+double ParseNumber(const std::string& token, int line, const char* what)
 {
     size_t used = 0;
     double value = 0.0;
@@ -145,7 +145,7 @@ double ParseNumber(const std::string &token, int line, const char *what)
     {
         value = std::stod(token, &used);
     }
-    catch (const std::exception &)
+    catch (const std::exception&)
     {
         used = 0;
     }
@@ -156,7 +156,7 @@ double ParseNumber(const std::string &token, int line, const char *what)
     return value;
 }
 
-double ParseRange(const std::string &token, int line, const char *what, double low, double high)
+double ParseRange(const std::string& token, int line, const char* what, double low, double high)
 {
     const double value = ParseNumber(token, line, what);
     if (value < low || value > high)
@@ -169,7 +169,7 @@ double ParseRange(const std::string &token, int line, const char *what, double l
 }
 
 // A note name (C4, F#3, Bb5) as a MIDI number, or nothing when the token is not one.
-std::optional<int> ParseNoteName(const std::string &token)
+std::optional<int> ParseNoteName(const std::string& token)
 {
     static const std::array<int, 7> STEPS = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
     if (token.empty())
@@ -217,7 +217,7 @@ double MidiToFreq(double midi)
 }
 
 // A frequency given in hertz or as a note name.
-double ParseFreq(const std::string &token, int line)
+double ParseFreq(const std::string& token, int line)
 {
     if (const auto midi = ParseNoteName(token))
     {
@@ -226,7 +226,7 @@ double ParseFreq(const std::string &token, int line)
     return ParseRange(token, line, "frequency", MIN_FREQ, MAX_FREQ);
 }
 
-Wave ParseWave(const std::string &token, int line)
+Wave ParseWave(const std::string& token, int line)
 {
     static const std::map<std::string, Wave> WAVES = {{"sine", Wave::SINE},
                                                       {"square", Wave::SQUARE},
@@ -244,13 +244,13 @@ Wave ParseWave(const std::string &token, int line)
 class Parser
 {
   public:
-    explicit Parser(Recipe &into) : recipe(into)
+    explicit Parser(Recipe& into) : recipe(into)
     {
     }
 
-    void Line(int line, const std::vector<std::string> &words)
+    void Line(int line, const std::vector<std::string>& words)
     {
-        const std::string &key = words[0];
+        const std::string& key = words[0];
         if (key == "instrument" || key == "tone" || key == "track")
         {
             Open(line, words);
@@ -298,15 +298,16 @@ class Parser
         if (recipe.loop)
         {
             const double lengthBeats = recipe.length * recipe.tempo / 60.0;
-            for (const Block &block : recipe.blocks)
+            for (const Block& block : recipe.blocks)
             {
                 const double end = block.kind == Block::Kind::TRACK ? block.cursorBeats : 0.0;
-                const bool late = block.kind == Block::Kind::TRACK ? end > lengthBeats + 1e-6
-                                                                   : block.note.start >= recipe.length;
+                const bool late =
+                    block.kind == Block::Kind::TRACK ? end > lengthBeats + 1e-6 : block.note.start >= recipe.length;
                 if (late)
                 {
                     std::ostringstream text;
-                    text << (block.kind == Block::Kind::TRACK ? "the track" : "the tone") << " runs past the end of the loop";
+                    text << (block.kind == Block::Kind::TRACK ? "the track" : "the tone")
+                         << " runs past the end of the loop";
                     if (block.kind == Block::Kind::TRACK)
                     {
                         text << " (" << end << " beats of " << lengthBeats << ")";
@@ -318,7 +319,7 @@ class Parser
     }
 
   private:
-    static const char *KindName(Block::Kind kind)
+    static const char* KindName(Block::Kind kind)
     {
         switch (kind)
         {
@@ -332,7 +333,7 @@ class Parser
         return "a block";
     }
 
-    static void Expect(int line, const std::vector<std::string> &words, size_t low, size_t high)
+    static void Expect(int line, const std::vector<std::string>& words, size_t low, size_t high)
     {
         const size_t count = words.size() - 1;
         if (count < low || count > high)
@@ -352,12 +353,12 @@ class Parser
         }
     }
 
-    void Open(int line, const std::vector<std::string> &words)
+    void Open(int line, const std::vector<std::string>& words)
     {
         Close();
         auto block = std::make_unique<Block>();
         block->line = line;
-        const std::string &key = words[0];
+        const std::string& key = words[0];
         if (key == "instrument")
         {
             Expect(line, words, 1, 1);
@@ -419,9 +420,9 @@ class Parser
         current.reset();
     }
 
-    void Global(int line, const std::vector<std::string> &words)
+    void Global(int line, const std::vector<std::string>& words)
     {
-        const std::string &key = words[0];
+        const std::string& key = words[0];
         if (key == "length")
         {
             Expect(line, words, 1, 1);
@@ -475,9 +476,9 @@ class Parser
         }
     }
 
-    static bool VoiceSetting(int line, const std::vector<std::string> &words, Voice &voice)
+    static bool VoiceSetting(int line, const std::vector<std::string>& words, Voice& voice)
     {
-        const std::string &key = words[0];
+        const std::string& key = words[0];
         if (key == "osc")
         {
             if (words.size() < 2 || words.size() % 2 != 0)
@@ -488,8 +489,8 @@ class Parser
             osc.wave = ParseWave(words[1], line);
             for (size_t at = 2; at + 1 < words.size(); at += 2)
             {
-                const std::string &what = words[at];
-                const std::string &value = words[at + 1];
+                const std::string& what = words[at];
+                const std::string& value = words[at + 1];
                 if (what == "gain")
                 {
                     osc.gain = ParseRange(value, line, "gain", 0.0, 4.0);
@@ -590,10 +591,10 @@ class Parser
         return true;
     }
 
-    bool ToneSetting(int line, const std::vector<std::string> &words)
+    bool ToneSetting(int line, const std::vector<std::string>& words)
     {
-        const std::string &key = words[0];
-        Note &note = current->note;
+        const std::string& key = words[0];
+        Note& note = current->note;
         if (key == "at")
         {
             Expect(line, words, 1, 1);
@@ -638,9 +639,9 @@ class Parser
         return true;
     }
 
-    bool TrackSetting(int line, const std::vector<std::string> &words)
+    bool TrackSetting(int line, const std::vector<std::string>& words)
     {
-        const std::string &key = words[0];
+        const std::string& key = words[0];
         if (key == "at")
         {
             Expect(line, words, 1, 1);
@@ -676,11 +677,11 @@ class Parser
 
     // Reads note tokens up to the end of the line or a closing "]xN", which it
     // leaves for the caller. Groups "[ ... ]xN" repeat their notes N times.
-    void Sequence(int line, const std::vector<std::string> &tokens, size_t &at, bool inGroup)
+    void Sequence(int line, const std::vector<std::string>& tokens, size_t& at, bool inGroup)
     {
         while (at < tokens.size())
         {
-            const std::string &token = tokens[at];
+            const std::string& token = tokens[at];
             if (token == "[")
             {
                 ++at;
@@ -720,7 +721,7 @@ class Parser
         }
     }
 
-    static int GroupRepeat(int line, const std::string &token)
+    static int GroupRepeat(int line, const std::string& token)
     {
         if (token == "]")
         {
@@ -734,7 +735,7 @@ class Parser
     }
 
     // One token: NOTE[+NOTE...][:BEATS][@VELOCITY], "x" (the voice's pitch), or "r"/"-" (rest).
-    void NoteToken(int line, const std::string &token)
+    void NoteToken(int line, const std::string& token)
     {
         std::string body = token;
         double velocity = 1.0;
@@ -797,11 +798,11 @@ class Parser
         current->cursorBeats += length;
     }
 
-    Recipe &recipe;
+    Recipe& recipe;
     std::unique_ptr<Block> current;
 };
 
-Recipe ParseRecipe(std::istream &in)
+Recipe ParseRecipe(std::istream& in)
 {
     Recipe recipe;
     Parser parser(recipe);
@@ -892,7 +893,7 @@ double PolyBlep(double t, double dt)
     return 0.0;
 }
 
-uint32_t NextRandom(uint32_t &state)
+uint32_t NextRandom(uint32_t& state)
 {
     state ^= state << 13;
     state ^= state >> 17;
@@ -900,7 +901,7 @@ uint32_t NextRandom(uint32_t &state)
     return state;
 }
 
-double Envelope(const Voice &voice, double t, double hold)
+double Envelope(const Voice& voice, double t, double hold)
 {
     auto level = [&voice](double at) {
         if (at < voice.attack)
@@ -925,7 +926,7 @@ double Envelope(const Voice &voice, double t, double hold)
 }
 
 // Adds one note, rendered with its voice, into `out` from the note's start.
-void RenderNote(const Voice &voice, const Note &note, uint32_t seed, std::vector<double> &out)
+void RenderNote(const Voice& voice, const Note& note, uint32_t seed, std::vector<double>& out)
 {
     const double total = note.hold + std::max(voice.release, 0.002);
     const size_t first = static_cast<size_t>(std::llround(note.start * SAMPLE_RATE));
@@ -936,7 +937,7 @@ void RenderNote(const Voice &voice, const Note &note, uint32_t seed, std::vector
     }
     std::vector<double> phase(voice.oscillators.size(), 0.0);
     std::vector<double> ratio;
-    for (const Oscillator &osc : voice.oscillators)
+    for (const Oscillator& osc : voice.oscillators)
     {
         ratio.push_back(std::pow(2.0, osc.octave + osc.detuneCents / 1200.0));
     }
@@ -980,7 +981,7 @@ void RenderNote(const Voice &voice, const Note &note, uint32_t seed, std::vector
         double sample = 0.0;
         for (size_t k = 0; k < voice.oscillators.size(); ++k)
         {
-            const Oscillator &osc = voice.oscillators[k];
+            const Oscillator& osc = voice.oscillators[k];
             const double dt = std::min(freq * ratio[k] / SAMPLE_RATE, 0.5);
             const double p = phase[k];
             double value = 0.0;
@@ -990,7 +991,8 @@ void RenderNote(const Voice &voice, const Note &note, uint32_t seed, std::vector
                 value = std::sin(2.0 * PI * p);
                 break;
             case Wave::SQUARE: {
-                value = p < osc.duty ? 1.0 : -1.0;
+                // A pulse narrower than half carries a DC offset of 2 x duty - 1; take it out.
+                value = (p < osc.duty ? 1.0 : -1.0) - (2.0 * osc.duty - 1.0);
                 value += PolyBlep(p, dt);
                 double shifted = p + (1.0 - osc.duty);
                 shifted -= std::floor(shifted);
@@ -1023,7 +1025,7 @@ void RenderNote(const Voice &voice, const Note &note, uint32_t seed, std::vector
 }
 
 // Feedback delay over a whole buffer; grows the buffer by the ringing tail.
-void ApplyEcho(std::vector<double> &buffer, double delaySeconds, double feedback, double mix)
+void ApplyEcho(std::vector<double>& buffer, double delaySeconds, double feedback, double mix)
 {
     if (mix <= 0.0 || delaySeconds <= 0.0)
     {
@@ -1048,12 +1050,12 @@ void ApplyEcho(std::vector<double> &buffer, double delaySeconds, double feedback
     }
 }
 
-std::vector<double> Render(const Recipe &recipe)
+std::vector<double> Render(const Recipe& recipe)
 {
     std::vector<double> mix;
     const double secondsPerBeat = 60.0 / recipe.tempo;
     uint32_t seed = recipe.seed;
-    for (const Block &block : recipe.blocks)
+    for (const Block& block : recipe.blocks)
     {
         std::vector<double> part;
         if (block.kind == Block::Kind::TONE)
@@ -1112,7 +1114,7 @@ std::vector<double> Render(const Recipe &recipe)
     return mix;
 }
 
-void WriteLittle(std::ostream &out, uint32_t value, int bytes)
+void WriteLittle(std::ostream& out, uint32_t value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
     {
@@ -1120,7 +1122,7 @@ void WriteLittle(std::ostream &out, uint32_t value, int bytes)
     }
 }
 
-void WriteWav(const std::filesystem::path &path, const std::vector<int16_t> &samples)
+void WriteWav(const std::filesystem::path& path, const std::vector<int16_t>& samples)
 {
     const std::filesystem::path temporary = path.string() + ".part";
     {
@@ -1154,8 +1156,32 @@ void WriteWav(const std::filesystem::path &path, const std::vector<int16_t> &sam
     std::filesystem::rename(temporary, path);
 }
 
-std::vector<int16_t> Finish(const Recipe &recipe, std::vector<double> mix)
+// Removes what is left of a DC offset (a decaying kick drum leaves some) with
+// a 20 Hz high-pass. A loop is run round twice so that its start is filtered
+// as if the end had just played.
+void BlockDc(std::vector<double>& mix, bool loop)
 {
+    const double r = 1.0 - 2.0 * PI * 20.0 / SAMPLE_RATE;
+    double previousIn = 0.0;
+    double previousOut = 0.0;
+    for (int pass = loop ? 0 : 1; pass < 2; ++pass)
+    {
+        for (double& sample : mix)
+        {
+            const double out = sample - previousIn + r * previousOut;
+            previousIn = sample;
+            previousOut = out;
+            if (pass == 1)
+            {
+                sample = out;
+            }
+        }
+    }
+}
+
+std::vector<int16_t> Finish(const Recipe& recipe, std::vector<double> mix)
+{
+    BlockDc(mix, recipe.loop);
     double peak = 0.0;
     for (const double value : mix)
     {
@@ -1188,7 +1214,7 @@ std::vector<int16_t> Finish(const Recipe &recipe, std::vector<double> mix)
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc != 3)
     {
@@ -1207,17 +1233,20 @@ int main(int argc, char **argv)
     {
         const Recipe recipe = ParseRecipe(in);
         const std::vector<int16_t> samples = Finish(recipe, Render(recipe));
-        std::filesystem::create_directories(outPath.parent_path());
+        if (outPath.has_parent_path())
+        {
+            std::filesystem::create_directories(outPath.parent_path());
+        }
         WriteWav(outPath, samples);
     }
-    catch (const RecipeError &error)
+    catch (const RecipeError& error)
     {
         std::cerr << recipePath << ":" << std::max(error.line, 1) << ": error: " << error.what() << "\n";
         std::error_code ignored;
         std::filesystem::remove(outPath, ignored);
         return 1;
     }
-    catch (const std::exception &error)
+    catch (const std::exception& error)
     {
         std::cerr << recipePath << ": error: " << error.what() << "\n";
         return 1;

@@ -1,16 +1,79 @@
 #pragma once
-// The game manager: the state machine of one play of a level.
-// Only the statics that outlive a scene are declared so far.
+// Runs one play of one level in the play scene: puts the selected character
+// in, shows the gameplay tutorial once per installation, holds the game
+// state every level object follows, pauses and resumes, and settles the
+// outcome (stars, lives, gems, the highest level, dialogs, analytics, the
+// interstitial). It also offers the actions of the play scene's buttons.
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/core/template_registry.h"
+#include "game/gameplay/game_state.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace game
 {
 
-class GameManager
+class HUDController;
+class Item;
+class PlayerController;
+
+class GameManager : public engine::Behaviour
 {
   public:
-    // Set when lives were bought with a gem; the next play shows the information dialog.
+    using State = GameState;
+
+    static inline GameManager* instance = nullptr;
+    // Set when lives were bought with a gem; the HUD shows its information dialog.
     static inline bool isPaidLives = false;
+    // The tutorial is still to be shown in this play scene.
     static inline bool isShowTutorial = false;
+
+    // Scene configuration.
+    engine::Ref<PlayerController> player; // the default character
+    engine::Ref<HUDController> hud;
+    std::vector<engine::TemplateRef> players; // extra characters: element N - 1 is character N
+    engine::TemplateRef tutorialTemplate;
+
+    // Items that registered when they started (never pruned; destroyed ones read as null).
+    std::vector<engine::Ref<Item>> items;
+    // Set by the treasure when the level is won.
+    bool isComplete = false;
+
+    static State GetState();
+    static PlayerController* GetPlayer();
+    static bool IsPlayerTag(const std::string& tag);
+
+    void SetState(State state);
+    void StartGame();
+    void FinishLevel(bool isComplete);
+    void AddStartGameEvent(const std::string& name, std::function<void()> action);
+    void RemoveOnStartGameEvent(const std::string& name);
+
+    // Bound to the play scene's controls.
+    void Pause(bool isPause);
+    void CloseInfoPanel();
+    void PlayNextLevel();
+    void ReloadGameScene();
+    void PayAndReplay();
+    void BackToLevelEditor();
+    void BackToMainMenu();
+    void ShowAdmobBanner(bool isShow);
+
+    void OnCreate() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    void SwitchPlayer();
+    void PauseItems(bool isPause);
+
+    State state = State::START;
+    std::map<std::string, std::function<void()>> onGameStartListener;
 };
 
 } // namespace game

@@ -1,15 +1,57 @@
 #pragma once
-// The level manager: the built-in levels and progression between them.
-// Only the statics that outlive a scene are declared so far.
+// Fills the play scene with the level to be played, and holds the level
+// progression of the whole run: which level is played, which record the
+// play scene loads, which door the map opens next. Its statics start a
+// level from anywhere and format level numbers for display.
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+#include "game/levels/level_data.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace engine
+{
+class SpriteRenderer;
+}
 
 namespace game
 {
 
-class LevelManager
+class AssetLevelData;
+
+class LevelManager : public engine::Behaviour
 {
   public:
-    // Number of built-in levels.
+    static inline int level = 0;
+    static inline std::optional<LevelData> data;
+    static inline int unlockLevel = -1;
     static constexpr int maxLevel = 90;
+    static inline LevelManager* instance = nullptr;
+
+    // Scene configuration: shows the level's background picture.
+    engine::Ref<engine::SpriteRenderer> background;
+
+    static void PlayLevel(int level, const std::function<void()>& fallback = nullptr);
+    static bool IsShowUnlockNewLevel();
+    static void UnlockLevel(int level);
+    static std::string LevelToString(int level);
+
+    void Load(const std::optional<LevelData>& data);
+    void Load(AssetLevelData* data);
+
+    void OnCreate() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // Back to the values of a fresh start of the application.
+    static void ResetStatics();
+
+  private:
+    static constexpr std::array<int, 16> finalLevels = {10, 20, 24, 29, 30, 40, 50, 54, 59, 60, 70, 75, 80, 85, 89, 90};
+    void Clear();
 };
 
 } // namespace game

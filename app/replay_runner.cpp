@@ -1,0 +1,178 @@
+#include "app/replay_runner.h"
+
+#include "content/content.h"
+#include "engine/core/assets.h"
+#include "engine/core/layers.h"
+#include "engine/platform/application.h"
+#include "engine/platform/headless/offscreen_target.h"
+#include "engine/platform/headless/scripted_input.h"
+#include "engine/render/render_system.h"
+#include "engine/store/clock.h"
+#include "engine/core/time.h"
+#include "game/game_statics.h"
+#include "game/levels/level_manager.h"
+#include "game/levels/scenes.h"
+#include "game/state/attributes.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <filesystem>
+#include <system_error>
+
+namespace
+{
+
+// A fresh data dir for one play, removed afterwards.
+class ScratchDir
+{
+  public:
+    ScratchDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quarrapin-replay-XXXXXX").string();
+        if (char* made = ::mkdtemp(pattern.data()))
+        {
+            path = made;
+        }
+    }
+    ~ScratchDir()
+    {
+        std::error_code ec;
+        if (!path.empty())
+        {
+            std::filesystem::remove_all(path, ec);
+        }
+    }
+    std::filesystem::path path;
+};
+
+// Boots a run, lets `start` ask for the play scene, then plays the taps.
+ReplayOutcome Play(const std::function<void()>& start, const Replay& replay, const ReplayOptions& options)
+{
+    ScratchDir dir;
+    // Made before the application, so it outlives every texture drawn into it.
+    std::optional<engine::OffscreenTarget> target;
+    if (!options.framesDir.empty())
+    {
+        target.emplace(1280, 720);
+        std::error_code ec;
+        std::filesystem::create_directories(options.framesDir, ec);
+    }
+    engine::ManualClock clock(*engine::LocalDateTime::FromFields(2026, 1, 1, 12, 0, 0));
+    game::ResetGameStatics();
+    engine::Layers::Reset();
+    engine::ApplicationConfig config;
+    config.dataDir = dir.path;
+    config.clock = &clock;
+    config.registerContent = content::RegisterContent;
+    engine::Application app(std::move(config));
+    engine::Runtime& rt = app.runtime();
+
+    engine::RenderSystem* render = nullptr;
+    if (target && target->ok())
+    {
+        render = &rt.GetOrAddSystem<engine::RenderSystem>();
+        render->SetTarget(&*target);
+    }
+    start();
+    rt.scenes().ApplyPending();
+    ReplayOutcome outcome;
+    if (rt.scenes().activeSceneName() != game::Scenes::GAME_PLAY)
+    {
+        outcome.result = ReplayOutcome::Result::NO_LEVEL;
+        game::ResetGameStatics();
+        return outcome;
+    }
+    int level = game::LevelManager::level;
+    int livesAtStart = game::Attributes::lives();
+    long first = engine::Time::frameCount();
+    auto& script = engine::ScriptedInput::Of(rt);
+    engine::Vec2 at{options.tapX, options.tapY};
+    for (const Replay::Tap& t : replay.taps)
+    {
+        script.Press(0, at, first + t.down);
+        script.Release(0, at, first + t.up);
+    }
+    for (long f = 0; f < options.maxFrames; ++f)
+    {
+        bool dump = render && f % std::max(1, options.dumpEvery) == 0;
+        if (render)
+        {
+            render->SetEnabled(dump);
+        }
+        rt.RunFrame();
+        if (dump)
+        {
+            char name[32];
+            std::snprintf(name, sizeof name, "frame_%05ld.png", f);
+            target->Present();
+            target->SavePng(options.framesDir / name);
+        }
+        if (options.afterFrame)
+        {
+            options.afterFrame(app, f);
+        }
+        outcome.frames = f + 1;
+        if (int stars = game::Attributes::GetStars(level); stars > 0)
+        {
+            outcome.result = ReplayOutcome::Result::WON;
+            outcome.stars = stars;
+            break;
+        }
+        if (game::Attributes::lives() < livesAtStart)
+        {
+            outcome.result = ReplayOutcome::Result::LOST;
+            break;
+        }
+    }
+    if (render)
+    {
+        render->SetTarget(nullptr);
+    }
+    game::ResetGameStatics();
+    return outcome;
+}
+
+} // namespace
+
+const char* ReplayOutcome::Name(Result r)
+{
+    switch (r)
+    {
+    case Result::WON:
+        return "won";
+    case Result::LOST:
+        return "lost";
+    case Result::TIMED_OUT:
+        return "timed out";
+    case Result::NO_LEVEL:
+        return "no level";
+    }
+    return "?";
+}
+
+ReplayOutcome PlayBuiltInLevel(int level, const Replay& replay, const ReplayOptions& options)
+{
+    return Play([level] { game::LevelManager::PlayLevel(level); }, replay, options);
+}
+
+ReplayOutcome PlayLevelRecord(const game::LevelData& record, const Replay& replay, const ReplayOptions& options)
+{
+    return Play(
+        [&record] {
+            game::LevelManager::data = record;
+            game::Scenes::Load(game::Scenes::GAME_PLAY);
+        },
+        replay, options);
+}
+
+std::optional<Replay> ShippedReplay(int level)
+{
+    auto text = engine::ReadTextAsset("levels/replays/" + std::to_string(level), ".json");
+    if (!text)
+    {
+        return std::nullopt;
+    }
+    return Replay::Parse(*text);
+}

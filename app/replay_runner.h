@@ -1,0 +1,55 @@
+#pragma once
+// Plays a level headless with a replay's taps and reports how the play
+// ended: the engine of `quarrapin verify`, `quarrapin replay`, the
+// scenario tests and the simulation benchmarks.
+#include "app/replay.h"
+#include "game/levels/level_data.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace engine
+{
+class Application;
+}
+
+struct ReplayOutcome
+{
+    enum class Result
+    {
+        WON,
+        LOST,
+        TIMED_OUT,
+        NO_LEVEL
+    };
+    Result result = Result::TIMED_OUT;
+    long frames = 0; // frames of the play scene until the outcome
+    int stars = 0;
+
+    static const char* Name(Result r);
+};
+
+struct ReplayOptions
+{
+    // Frames to play before giving up (two minutes of game time).
+    long maxFrames = 120 * 60;
+    // Called after every frame of the play (screenshots, traces).
+    std::function<void(engine::Application&, long frame)> afterFrame;
+    // Where the tap lands on the screen (pixels); away from the HUD buttons.
+    float tapX = 640.0f;
+    float tapY = 420.0f;
+    // When set, every `dumpEvery`-th frame is rendered to DIR/frame_NNNNN.png.
+    std::filesystem::path framesDir;
+    int dumpEvery = 10;
+};
+
+// Starts built-in level `level` as the map would (fresh progress in a
+// temporary data dir) and plays the taps.
+ReplayOutcome PlayBuiltInLevel(int level, const Replay& replay, const ReplayOptions& options = {});
+// Plays a level record as a play-test does.
+ReplayOutcome PlayLevelRecord(const game::LevelData& record, const Replay& replay, const ReplayOptions& options = {});
+
+// The shipped replay of a built-in level, if there is one.
+std::optional<Replay> ShippedReplay(int level);

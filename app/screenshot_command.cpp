@@ -1,0 +1,187 @@
+#include "app/screenshot_command.h"
+
+#include "content/content.h"
+#include "content/scenes/render_test_scene.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/platform/application.h"
+#include "engine/platform/headless/offscreen_target.h"
+#include "engine/render/render_system.h"
+
+#include <charconv>
+#include <cstdio>
+#include <random>
+
+namespace
+{
+constexpr int MAX_FRAMES = 100000;
+constexpr const char* USAGE = "usage: quarrapin screenshot SCENE OUT.png [--level N] [--frame K] [--data-dir DIR]";
+
+bool ParseInt(const std::string& text, int& value)
+{
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+// A temporary data dir removed when the screenshot is done.
+class TempDataDir
+{
+  public:
+    TempDataDir()
+    {
+        std::random_device seed;
+        std::error_code ec;
+        auto base = std::filesystem::temp_directory_path(ec);
+        for (int attempt = 0; attempt < 8 && path_.empty(); ++attempt)
+        {
+            auto candidate = base / ("quarrapin-screenshot-" + std::to_string(seed()));
+            if (std::filesystem::create_directory(candidate, ec))
+            {
+                path_ = candidate;
+            }
+        }
+    }
+    ~TempDataDir()
+    {
+        std::error_code ec;
+        if (!path_.empty())
+        {
+            std::filesystem::remove_all(path_, ec);
+        }
+    }
+    const std::filesystem::path& path() const
+    {
+        return path_;
+    }
+
+  private:
+    std::filesystem::path path_;
+};
+} // namespace
+
+bool ParseScreenshotArgs(const std::vector<std::string>& args, ScreenshotOptions& options, std::string& error)
+{
+    std::vector<std::string> positional;
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        const std::string& a = args[i];
+        if (a == "--level" || a == "--frame" || a == "--data-dir")
+        {
+            if (i + 1 >= args.size())
+            {
+                error = a + " needs a value";
+                return false;
+            }
+            const std::string& value = args[++i];
+            if (a == "--data-dir")
+            {
+                options.dataDir = value;
+                continue;
+            }
+            int n = 0;
+            if (!ParseInt(value, n))
+            {
+                error = a + " needs a whole number, got '" + value + "'";
+                return false;
+            }
+            if (a == "--level")
+            {
+                options.level = n;
+            }
+            else if (n < 1 || n > MAX_FRAMES)
+            {
+                error = "--frame must be from 1 to " + std::to_string(MAX_FRAMES) + ", got " + value;
+                return false;
+            }
+            else
+            {
+                options.frames = n;
+            }
+        }
+        else if (a.size() > 1 && a[0] == '-')
+        {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+        else
+        {
+            positional.push_back(a);
+        }
+    }
+    if (positional.size() != 2)
+    {
+        error = "expected a scene and an output file";
+        return false;
+    }
+    options.scene = positional[0];
+    options.out = positional[1];
+    return true;
+}
+
+int RunScreenshot(const std::vector<std::string>& args, const ApplyLevel& applyLevel)
+{
+    ScreenshotOptions options;
+    std::string error;
+    if (!ParseScreenshotArgs(args, options, error))
+    {
+        std::fprintf(stderr, "quarrapin screenshot: %s\n%s\n", error.c_str(), USAGE);
+        return 2;
+    }
+    return RunScreenshot(options, applyLevel);
+}
+
+int RunScreenshot(const ScreenshotOptions& options, const ApplyLevel& applyLevel)
+{
+    engine::Log::SetDefaultSinkLevel(engine::Log::Level::WARNING);
+    // Made before the application, so it outlives every texture drawn into it.
+    engine::OffscreenTarget target(1280, 720);
+    if (!target.ok())
+    {
+        std::fprintf(stderr, "quarrapin screenshot: cannot make the offscreen target\n");
+        return 1;
+    }
+    std::optional<TempDataDir> temp;
+    engine::ApplicationConfig config;
+    config.dataDir = options.dataDir;
+    if (config.dataDir.empty())
+    {
+        temp.emplace();
+        config.dataDir = temp->path();
+    }
+    config.registerContent = [](engine::Runtime& runtime) {
+        content::RegisterContent(runtime);
+        content::RegisterRenderTestScene(runtime);
+    };
+    engine::Application app(config);
+    engine::Runtime& runtime = app.runtime();
+    if (!runtime.scenes().Has(options.scene))
+    {
+        std::fprintf(stderr, "quarrapin screenshot: no scene named '%s'\n", options.scene.c_str());
+        return 1;
+    }
+    if (options.level && applyLevel)
+    {
+        applyLevel(runtime, *options.level);
+    }
+    engine::RenderSystem& render = runtime.GetOrAddSystem<engine::RenderSystem>();
+    render.SetTarget(&target);
+    runtime.scenes().Load(options.scene);
+    runtime.scenes().ApplyPending();
+    // Only the last frame is drawn; the others run at headless speed.
+    for (int frame = 1; frame <= options.frames; ++frame)
+    {
+        render.SetEnabled(frame == options.frames);
+        runtime.RunFrame();
+    }
+    target.Present();
+    render.SetTarget(nullptr);
+    if (!target.SavePng(options.out))
+    {
+        std::fprintf(stderr, "quarrapin screenshot: cannot write %s\n", options.out.string().c_str());
+        return 1;
+    }
+    std::printf("%s: scene %s, frame %d, 1280x720\n", options.out.string().c_str(), options.scene.c_str(),
+                options.frames);
+    return 0;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// `quarrapin screenshot SCENE OUT.png [--level N] [--frame K] [--data-dir DIR]`:
+// runs K frames (default 1) of a scene headless, with the offscreen target
+// at 1280 × 720, and saves the last frame as a PNG. Needs no display.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine
+{
+class Runtime;
+}
+
+struct ScreenshotOptions
+{
+    std::string scene;
+    std::filesystem::path out;
+    std::optional<int> level;
+    int frames = 1;
+    // Empty: a fresh temporary data dir, so a screenshot never reads or
+    // changes the player's progress and always looks the same.
+    std::filesystem::path dataDir;
+};
+
+// Called with --level N after the content is registered and before the
+// scene loads (the game sets the level the play scene reads).
+using ApplyLevel = std::function<void(engine::Runtime&, int level)>;
+
+// The arguments after "screenshot"; false with a one-line reason.
+bool ParseScreenshotArgs(const std::vector<std::string>& args, ScreenshotOptions& options, std::string& error);
+
+// Returns 0 with one line on standard output naming the file; 1 with one
+// line on standard error when the scene is unknown or the file cannot be
+// written; 2 for bad arguments (with the usage).
+int RunScreenshot(const std::vector<std::string>& args, const ApplyLevel& applyLevel = {});
+int RunScreenshot(const ScreenshotOptions& options, const ApplyLevel& applyLevel = {});

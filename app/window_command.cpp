@@ -1,0 +1,151 @@
+#include "app/window_command.h"
+
+#include "content/content.h"
+#include "content/scenes/render_test_scene.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/platform/application.h"
+#include "engine/platform/sdl/sdl_host.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+namespace
+{
+bool ParseLong(const std::string& text, long& value)
+{
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseSize(const std::string& text, int& width, int& height)
+{
+    size_t x = text.find('x');
+    long w = 0, h = 0;
+    if (x == std::string::npos || !ParseLong(text.substr(0, x), w) || !ParseLong(text.substr(x + 1), h) || w < 320 ||
+        h < 180 || w > 16384 || h > 16384)
+    {
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+// One line, whatever the platform's message holds.
+std::string OneLine(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    return text;
+}
+} // namespace
+
+bool ParseWindowOptions(const std::vector<std::string>& args, WindowOptions& options, std::string& error)
+{
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        const std::string& a = args[i];
+        if (a == "--gpu")
+        {
+            options.accelerated = true;
+            continue;
+        }
+        if (a != "--scene" && a != "--level" && a != "--data-dir" && a != "--frames" && a != "--size")
+        {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+        if (i + 1 >= args.size())
+        {
+            error = a + " needs a value";
+            return false;
+        }
+        const std::string& value = args[++i];
+        long n = 0;
+        if (a == "--scene")
+        {
+            options.scene = value;
+        }
+        else if (a == "--data-dir")
+        {
+            options.dataDir = value;
+        }
+        else if (a == "--size")
+        {
+            if (!ParseSize(value, options.width, options.height))
+            {
+                error = "--size needs WIDTHxHEIGHT from 320x180, got '" + value + "'";
+                return false;
+            }
+        }
+        else if (!ParseLong(value, n) || (a == "--frames" && n < 1))
+        {
+            error = a + " needs a " + (a == "--frames" ? "positive " : "") + "whole number, got '" + value + "'";
+            return false;
+        }
+        else if (a == "--level")
+        {
+            options.level = static_cast<int>(n);
+        }
+        else
+        {
+            options.frames = n;
+        }
+    }
+    return true;
+}
+
+int RunWindow(const WindowOptions& options, const ApplyLevel& applyLevel)
+{
+    engine::SdlHostConfig hostConfig;
+    hostConfig.window.width = options.width;
+    hostConfig.window.height = options.height;
+    hostConfig.window.accelerated = options.accelerated;
+    hostConfig.maxFrames = options.frames;
+    // The window first: without a display there is nothing else to set up.
+    engine::SdlHost host(hostConfig);
+    if (!host.Open())
+    {
+        std::fprintf(stderr,
+                     "quarrapin: no display to open the game window on (%s); these commands work without one: "
+                     "screenshot, verify, replay, level fmt\n",
+                     OneLine(host.error()).c_str());
+        return 1;
+    }
+
+    engine::ApplicationConfig config;
+    config.dataDir = options.dataDir;
+    config.registerContent = [](engine::Runtime& runtime) {
+        content::RegisterContent(runtime);
+        content::RegisterRenderTestScene(runtime);
+    };
+    engine::Application app(config);
+    engine::Runtime& runtime = app.runtime();
+    std::string scene = options.scene;
+    if (scene.empty())
+    {
+        scene = runtime.scenes().Has("MainMenu") ? "MainMenu" : content::RENDER_TEST_SCENE;
+    }
+    if (!runtime.scenes().Has(scene))
+    {
+        std::fprintf(stderr, "quarrapin: no scene named '%s'\n", scene.c_str());
+        return 1;
+    }
+    if (options.level && applyLevel)
+    {
+        applyLevel(runtime, *options.level);
+    }
+    runtime.scenes().Load(scene);
+    runtime.scenes().ApplyPending();
+    host.Run(runtime);
+    if (options.frames > 0)
+    {
+        std::printf("quarrapin: ran %ld frames in a %dx%d window (%s renderer), %ld of them showed a change\n",
+                    host.framesRun(), host.window()->pixelWidth(), host.window()->pixelHeight(),
+                    host.window()->driverName().c_str(), host.framesShown());
+    }
+    return 0;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Every scene the game has, registered under its name.
+namespace engine
+{
+class Runtime;
+}
+
+namespace content
+{
+
+void BuildGamePlayScene(engine::Runtime& rt);
+// Simple stand-ins for the menu, the map and the editor, each with a way into play.
+void BuildMainMenuScene(engine::Runtime& rt);
+void BuildMapScene(engine::Runtime& rt);
+void BuildLevelEditScene(engine::Runtime& rt);
+
+void RegisterScenes(engine::Runtime& rt);
+
+} // namespace content

@@ -1,0 +1,17 @@
+#pragma once
+// Every template the game ships, registered under its resource path.
+namespace engine
+{
+class TemplateRegistry;
+}
+
+namespace content
+{
+
+void RegisterPlayerTemplates(engine::TemplateRegistry& templates);
+void RegisterBrickTemplates(engine::TemplateRegistry& templates);
+void RegisterTrapTemplates(engine::TemplateRegistry& templates);
+void RegisterItemTemplates(engine::TemplateRegistry& templates);
+void RegisterUiTemplates(engine::TemplateRegistry& templates);
+
+} // namespace content

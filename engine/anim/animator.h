@@ -1,0 +1,110 @@
+#pragma once
+// Plays an animator controller on its object: keeps the parameter values,
+// the current state and its clip time, takes transitions, fires the clip's
+// events (each calls a named operation on every behaviour of the object that
+// publishes it) and writes the clip's frame into the object's SpriteRenderer.
+//
+//   auto& anim = object.AddComponent<engine::Animator>("anim/walker");
+//   anim.SetBool("Flip", true);
+//
+// Disabling the component (or deactivating its object) holds the animator:
+// it neither advances nor fires events, and resumes where it stood when it
+// is enabled again. A controller that fails to load leaves the animator
+// inert: parameters read as their zero values and nothing is drawn.
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine
+{
+
+class AnimatorController;
+class SpriteRenderer;
+
+class Animator : public Component
+{
+  public:
+    Animator() = default;
+    explicit Animator(std::string controllerPath) : controller(std::move(controllerPath))
+    {
+    }
+
+    // Resource path of the controller ("anim/player"). Loaded when the
+    // animator is created on an active object or first used; changing it
+    // loads the new controller and starts over from its entry state.
+    std::string controller;
+
+    // Parameters by name. A name the controller lacks, or of another kind,
+    // writes one warning per name and is otherwise ignored. SetBool and
+    // GetBool also set, clear and read triggers.
+    void SetBool(std::string_view name, bool value);
+    void SetFloat(std::string_view name, float value);
+    // A trigger stays set until a transition that tests it fires (which
+    // consumes it) or ResetTrigger clears it.
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    bool GetBool(std::string_view name) const;
+    float GetFloat(std::string_view name) const;
+    // Whether a trigger is set.
+    bool GetTrigger(std::string_view name) const;
+    bool HasParameter(std::string_view name) const;
+
+    // A usable controller is loaded.
+    bool isValid() const;
+    // The current state; the entry state until the first step. "" when inert.
+    const std::string& stateName() const;
+    bool IsInState(std::string_view state) const;
+    // Seconds since the current state was entered.
+    double stateTime() const;
+    // State time over the clip's length: 1 is one play of the clip, and a
+    // looping clip goes on counting (2.5 is halfway through its third
+    // play). 0 for a state without a clip.
+    float normalizedTime() const;
+    // The sheet and sheet frame the current clip shows ("" and -1 without a sprite clip).
+    const std::string& currentSprite() const;
+    int currentFrame() const;
+
+    void OnCreate() override;
+
+  private:
+    friend class AnimatorSystem;
+
+    bool Ensure() const;
+    void Load() const;
+    int Find(std::string_view name, int type) const;
+    void Warn(const std::string& text) const;
+
+    // One frame step: enter the entry state or advance the clip (firing the
+    // events it passes), then take at most one transition, then show the frame.
+    void Step(float dt);
+    void Advance(double dt);
+    void EnterState(int state);
+    void TryTransitions();
+    bool ExitTimeReached(float exitTime) const;
+    bool Fire(size_t event);
+    int ClipFramePosition() const;
+    void Show();
+
+    // Loaded lazily, also from the const queries, so the values below are
+    // mutable: a query before the first step already sees the defaults.
+    mutable std::shared_ptr<const AnimatorController> controller_;
+    mutable std::string loadedPath_;
+    mutable bool loaded_ = false;
+    mutable std::vector<float> values_; // per parameter: bool and trigger 0 or 1
+    mutable int state_ = -1;
+    mutable bool entered_ = false;
+    mutable double time_ = 0.0;     // seconds in the state
+    mutable double prevTime_ = 0.0; // before this frame's advance
+    mutable long loop_ = 0;         // the play of a looping clip whose events fire next
+    mutable size_t nextEvent_ = 0;
+    mutable unsigned generation_ = 0; // bumped on every state entry and reload
+    mutable std::vector<std::string> warned_;
+    bool registered_ = false;
+    Ref<SpriteRenderer> renderer_;
+};
+
+} // namespace engine

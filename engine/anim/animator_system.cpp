@@ -1,0 +1,109 @@
+#include "engine/anim/animator_system.h"
+
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
+#include "engine/anim/sprite_catalog.h"
+#include "engine/core/assets.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace engine
+{
+namespace
+{
+constexpr std::uintmax_t MAX_CONTROLLER_BYTES = 1u << 20;
+
+std::shared_ptr<const AnimatorController> LoadControllerFile(std::string_view path, const SpriteCatalog& catalog)
+{
+    const bool hasExtension = path.size() > 5 && path.substr(path.size() - 5) == ".json";
+    const auto file = AssetFile(path, hasExtension ? "" : ".json");
+    if (!file)
+    {
+        Log::Error("Animator controller '" + std::string(path) + "': not a resource path");
+        return nullptr;
+    }
+    const std::string where = "Animator controller " + file->string() + ": ";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*file, ec))
+    {
+        Log::Error(where + "file not found");
+        return nullptr;
+    }
+    if (std::filesystem::file_size(*file, ec) > MAX_CONTROLLER_BYTES || ec)
+    {
+        Log::Error(where + "file too large");
+        return nullptr;
+    }
+    std::ifstream in(*file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in)
+    {
+        Log::Error(where + "cannot read the file");
+        return nullptr;
+    }
+    std::vector<std::string> faults;
+    auto controller = AnimatorController::Parse(text.str(), catalog, faults);
+    for (const std::string& fault : faults)
+    {
+        Log::Error(where + fault);
+    }
+    return controller;
+}
+} // namespace
+
+AnimatorSystem::AnimatorSystem() = default;
+AnimatorSystem::~AnimatorSystem() = default;
+
+void AnimatorSystem::Animate(float dt)
+{
+    // Indexed up to the count at the start: events may create animators.
+    const size_t count = animators_.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        Animator* animator = animators_[i].get();
+        if (animator && animator->isActiveAndEnabled())
+        {
+            Runtime::Guard("Animator", [&] { animator->Step(dt); });
+        }
+    }
+    animators_.erase(std::remove_if(animators_.begin(), animators_.end(), [](const Ref<Animator>& a) { return !a; }),
+                     animators_.end());
+}
+
+std::shared_ptr<const AnimatorController> AnimatorSystem::Controller(std::string_view path)
+{
+    if (auto it = controllers_.find(path); it != controllers_.end())
+    {
+        return it->second;
+    }
+    auto controller = LoadControllerFile(path, spriteCatalog());
+    controllers_.emplace(std::string(path), controller);
+    return controller;
+}
+
+void AnimatorSystem::SetSpriteCatalog(std::shared_ptr<const SpriteCatalog> catalog)
+{
+    catalog_ = std::move(catalog);
+    controllers_.clear();
+}
+
+const SpriteCatalog& AnimatorSystem::spriteCatalog()
+{
+    if (!catalog_)
+    {
+        catalog_ = ManifestSpriteCatalog::LoadDefault();
+    }
+    return *catalog_;
+}
+
+void AnimatorSystem::Register(Animator& animator)
+{
+    animators_.emplace_back(&animator);
+}
+
+} // namespace engine

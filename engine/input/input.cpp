@@ -1,0 +1,97 @@
+#include "engine/input/input.h"
+
+#include "engine/core/runtime.h"
+#include "engine/input/input_system.h"
+
+namespace engine
+{
+namespace
+{
+InputSystem* Current()
+{
+    Runtime* runtime = Runtime::CurrentOrNull();
+    return runtime ? runtime->GetSystem<InputSystem>() : nullptr;
+}
+} // namespace
+
+int Input::touchCount()
+{
+    return static_cast<int>(touches().size());
+}
+
+Touch Input::GetTouch(int index)
+{
+    const auto& all = touches();
+    if (index < 0 || index >= static_cast<int>(all.size()))
+    {
+        return Touch{};
+    }
+    return all[static_cast<size_t>(index)];
+}
+
+const std::vector<Touch>& Input::touches()
+{
+    static const std::vector<Touch> none;
+    InputSystem* input = Current();
+    return input ? input->touches() : none;
+}
+
+bool Input::GetPointerDown(int button)
+{
+    InputSystem* input = Current();
+    return input && input->PointerDown(button);
+}
+
+bool Input::GetPointer(int button)
+{
+    InputSystem* input = Current();
+    return input && input->PointerHeld(button);
+}
+
+bool Input::GetPointerUp(int button)
+{
+    InputSystem* input = Current();
+    return input && input->PointerUp(button);
+}
+
+Vec2 Input::pointerPosition()
+{
+    InputSystem* input = Current();
+    return input ? input->pointerPosition() : Vec2{};
+}
+
+bool Input::GetBackKeyDown()
+{
+    InputSystem* input = Current();
+    return input && input->backDown();
+}
+
+void Input::SetTouchesAsPointer(bool on)
+{
+    if (Runtime* runtime = Runtime::CurrentOrNull())
+    {
+        InputSystem::Of(*runtime).SetTouchesAsPointer(on);
+    }
+}
+
+bool Input::touchesAsPointer()
+{
+    InputSystem* input = Current();
+    return input && input->touchesAsPointer();
+}
+
+void Input::SetMouseAsFinger(bool on)
+{
+    if (Runtime* runtime = Runtime::CurrentOrNull())
+    {
+        InputSystem::Of(*runtime).SetMouseAsFinger(on);
+    }
+}
+
+bool Input::mouseAsFinger()
+{
+    InputSystem* input = Current();
+    return input ? input->mouseAsFinger() : true;
+}
+
+} // namespace engine

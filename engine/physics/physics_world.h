@@ -1,0 +1,108 @@
+#pragma once
+// The 2D physics of one run: a Box2D world behind the engine's bodies and
+// colliders (one world unit is one metre). The runtime steps it after the
+// behaviours' physics steps; each step
+//   1. puts every body where its object's transform is, if that changed
+//      (also objects placed by transform every frame, and children of a
+//      moved parent), and refilters colliders whose layer changed;
+//   2. tests the trigger pairs that Box2D does not make (see below);
+//   3. steps Box2D with fixed iterations;
+//   4. writes the simulated place of every moving body back to its transform;
+//   5. delivers trigger exits, trigger enters and solid contact starts to the
+//      behaviours of both objects, in that order and a fixed order within.
+//
+// Box2D only makes contacts where at least one body is dynamic. So that a
+// kinematic body (the paused character) still meets static and kinematic
+// triggers (traps, the treasure, a trap moved by transform), the world runs
+// its own overlap test for every trigger pair of a kinematic body with a
+// static or kinematic body. The same test bridges the steps in which Box2D
+// rebuilds a body's contacts after it switched between kinematic and
+// dynamic, so pausing inside a trigger neither exits nor re-enters it.
+//
+// Contacts found in a step are delivered after it, never while the world is
+// locked. A collider that leaves the simulation (its object deactivated or
+// destroyed, the collider or its body disabled) ends its trigger pairs at
+// once: the other side's behaviours get OnTriggerExit within the call that
+// deactivated or destroyed, while the departing collider is still a valid
+// reference; the departing object gets no further events. Handlers may
+// destroy or deactivate objects, change velocities and add bodies.
+#include "engine/core/system.h"
+#include "engine/core/vec.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine
+{
+
+class Collider;
+class Rigidbody;
+class Runtime;
+struct RaycastHit;
+
+class PhysicsWorld final : public System
+{
+  public:
+    static constexpr int VELOCITY_ITERATIONS = 8;
+    static constexpr int POSITION_ITERATIONS = 3;
+    // Steps after a switch between kinematic and dynamic in which the world
+    // tests the body's trigger pairs itself while Box2D remakes its contacts.
+    static constexpr int TYPE_SWITCH_STEPS = 2;
+
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The world of a run, made on first use.
+    static PhysicsWorld& Of(Runtime& runtime);
+    // The world of the run in progress, or nullptr when it has none.
+    static PhysicsWorld* Current();
+
+    void PhysicsStep(float dt) override;
+    // A scene's objects are gone: with no body left, start a fresh world so
+    // that a reloaded scene plays exactly as the first time.
+    void SceneUnloaded() override;
+
+    // Puts every body where its object's transform is now. Steps and
+    // queries do this themselves.
+    void SyncTransforms();
+
+    std::vector<Collider*> OverlapCircle(Vec2 center, float radius, uint32_t layerMask, bool includeTriggers);
+    std::vector<Collider*> OverlapPoint(Vec2 point, uint32_t layerMask, bool includeTriggers);
+    std::optional<RaycastHit> Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,
+                                      bool includeTriggers);
+
+    Vec2 gravity() const;
+    void SetGravity(Vec2 gravity);
+    // Box2D bodies in the world, enabled or not.
+    int bodyCount() const;
+    // Trigger pairs touching now.
+    int triggerPairCount() const;
+
+  private:
+    friend class Rigidbody;
+    friend class Collider;
+    struct Slot;
+    struct Impl;
+
+    // Called by the components as their lifecycle and settings change.
+    void RigidbodyEnabled(Rigidbody& body);
+    void RigidbodyDisabled(Rigidbody& body);
+    void RigidbodyDestroyed(Rigidbody& body);
+    void RigidbodyTypeChanged(Rigidbody& body);
+    void RigidbodyMassChanged(Rigidbody& body);
+    void ColliderEnabled(Collider& collider);
+    void ColliderDisabled(Collider& collider);
+    void ColliderShapeChanged(Collider& collider);
+    void ColliderMaterialChanged(Collider& collider);
+    void ColliderTriggerChanged(Collider& collider);
+    bool ColliderContains(const Collider& collider, Vec2 point);
+    static Rigidbody* RigidbodyOf(const Slot& slot);
+
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace engine

@@ -1,0 +1,141 @@
+#include "engine/platform/sdl/sdl_input.h"
+
+#include "engine/input/input_system.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace engine
+{
+namespace
+{
+struct Scale
+{
+    float mouseX = 1.0f;
+    float mouseY = 1.0f;
+    float fingerX = 0.0f;
+    float fingerY = 0.0f;
+};
+
+Scale ScaleOf(const SdlScreenView& view)
+{
+    Scale s;
+    const int pw = view.pixelWidth > 0 ? view.pixelWidth : view.windowWidth;
+    const int ph = view.pixelHeight > 0 ? view.pixelHeight : view.windowHeight;
+    if (view.windowWidth > 0 && view.windowHeight > 0)
+    {
+        s.mouseX = static_cast<float>(pw) / static_cast<float>(view.windowWidth);
+        s.mouseY = static_cast<float>(ph) / static_cast<float>(view.windowHeight);
+    }
+    s.fingerX = static_cast<float>(pw);
+    s.fingerY = static_cast<float>(ph);
+    return s;
+}
+
+int PointerButton(Uint8 sdlButton)
+{
+    switch (sdlButton)
+    {
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+// One identity per finger of each touch device.
+int64_t FingerSource(SDL_TouchID device, SDL_FingerID finger)
+{
+    const uint64_t mixed = static_cast<uint64_t>(device) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(finger);
+    return static_cast<int64_t>(mixed);
+}
+} // namespace
+
+bool FeedSdlEvent(const SDL_Event& event, InputSystem& input, const SdlScreenView& view)
+{
+    const Scale scale = ScaleOf(view);
+    switch (event.type)
+    {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const SDL_MouseButtonEvent& b = event.button;
+        const int button = PointerButton(b.button);
+        if (b.which == SDL_TOUCH_MOUSEID || button < 0)
+        {
+            return false;
+        }
+        const Vec2 at{static_cast<float>(b.x) * scale.mouseX, static_cast<float>(b.y) * scale.mouseY};
+        if (event.type == SDL_MOUSEBUTTONDOWN)
+        {
+            input.PushMouseDown(button, at);
+        }
+        else
+        {
+            input.PushMouseUp(button, at);
+        }
+        return true;
+    }
+    case SDL_MOUSEMOTION: {
+        const SDL_MouseMotionEvent& m = event.motion;
+        if (m.which == SDL_TOUCH_MOUSEID)
+        {
+            return false;
+        }
+        input.PushMouseMove({static_cast<float>(m.x) * scale.mouseX, static_cast<float>(m.y) * scale.mouseY});
+        return true;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        const SDL_TouchFingerEvent& f = event.tfinger;
+        if (f.touchId == SDL_MOUSE_TOUCHID || scale.fingerX <= 0.0f || scale.fingerY <= 0.0f)
+        {
+            return false;
+        }
+        const Vec2 at{f.x * scale.fingerX, f.y * scale.fingerY};
+        const int64_t source = FingerSource(f.touchId, f.fingerId);
+        if (event.type == SDL_FINGERDOWN)
+        {
+            input.PushFingerDown(source, at);
+        }
+        else if (event.type == SDL_FINGERMOTION)
+        {
+            input.PushFingerMove(source, at);
+        }
+        else
+        {
+            input.PushFingerUp(source, at);
+        }
+        return true;
+    }
+    case SDL_KEYDOWN:
+        if (event.key.repeat == 0 && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK ||
+                                      event.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+        {
+            input.PushBack();
+            return true;
+        }
+        return false;
+    case SDL_WINDOWEVENT:
+        // A button or finger held while the window loses focus may never
+        // report its release.
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        {
+            input.PushCancelAll();
+            return true;
+        }
+        return false;
+    case SDL_APP_WILLENTERBACKGROUND:
+        input.PushCancelAll();
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,346 @@
+#include "engine/render/image.h"
+
+#include "engine/core/log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine
+{
+
+Image::Image(int w, int h, uint32_t fill)
+    : width(std::max(w, 0)), height(std::max(h, 0)), pixels(static_cast<size_t>(width) * height, fill)
+{
+}
+
+bool Image::IsOpaque() const
+{
+    return std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) == 255; });
+}
+
+namespace
+{
+constexpr int MAX_IMAGE_SIDE = 16384;
+
+std::optional<Image> FromSurface(SDL_Surface* loaded, const std::string& what)
+{
+    if (!loaded)
+    {
+        Log::Error("Cannot decode image " + what + ": " + IMG_GetError());
+        return std::nullopt;
+    }
+    if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > MAX_IMAGE_SIDE || loaded->h > MAX_IMAGE_SIDE)
+    {
+        Log::Error("Image " + what + " has an unusable size");
+        SDL_FreeSurface(loaded);
+        return std::nullopt;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!argb)
+    {
+        Log::Error("Cannot convert image " + what + ": " + SDL_GetError());
+        return std::nullopt;
+    }
+    Image image(argb->w, argb->h);
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h; ++y)
+    {
+        std::memcpy(&image.At(0, y), static_cast<const uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch,
+                    static_cast<size_t>(argb->w) * 4);
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return image;
+}
+
+// Pixels in premultiplied float, for filtering.
+struct Premultiplied
+{
+    int width = 0;
+    int height = 0;
+    std::vector<float> v; // r g b a per pixel
+
+    float* Row(int y)
+    {
+        return v.data() + static_cast<size_t>(y) * width * 4;
+    }
+};
+
+Premultiplied ToPremultiplied(const Image& source, PixelRect part)
+{
+    Premultiplied p;
+    p.width = part.width;
+    p.height = part.height;
+    p.v.resize(static_cast<size_t>(p.width) * p.height * 4);
+    for (int y = 0; y < part.height; ++y)
+    {
+        float* out = p.Row(y);
+        for (int x = 0; x < part.width; ++x)
+        {
+            uint32_t c = source.At(part.x + x, part.y + y);
+            float a = static_cast<float>(c >> 24) / 255.0f;
+            out[0] = static_cast<float>((c >> 16) & 255) * a;
+            out[1] = static_cast<float>((c >> 8) & 255) * a;
+            out[2] = static_cast<float>(c & 255) * a;
+            out[3] = a;
+            out += 4;
+        }
+    }
+    return p;
+}
+
+// Weights of source samples for each destination sample along one axis.
+struct Tap
+{
+    int first = 0;
+    std::vector<float> weights;
+};
+
+std::vector<Tap> Taps(int sourceSize, int destSize)
+{
+    std::vector<Tap> taps(static_cast<size_t>(destSize));
+    double ratio = static_cast<double>(sourceSize) / destSize;
+    for (int d = 0; d < destSize; ++d)
+    {
+        Tap& tap = taps[static_cast<size_t>(d)];
+        if (ratio >= 1.0)
+        {
+            // Shrinking: average the source span this pixel covers.
+            double from = d * ratio;
+            double to = from + ratio;
+            int first = static_cast<int>(std::floor(from));
+            int last = std::min(static_cast<int>(std::ceil(to)), sourceSize);
+            tap.first = first;
+            for (int s = first; s < last; ++s)
+            {
+                double cover = std::min(to, s + 1.0) - std::max(from, static_cast<double>(s));
+                tap.weights.push_back(static_cast<float>(cover / ratio));
+            }
+        }
+        else
+        {
+            // Growing: linear between the two nearest source centres.
+            double at = (d + 0.5) * ratio - 0.5;
+            int first = static_cast<int>(std::floor(at));
+            float t = static_cast<float>(at - first);
+            int a = std::clamp(first, 0, sourceSize - 1);
+            int b = std::clamp(first + 1, 0, sourceSize - 1);
+            tap.first = a;
+            if (a == b)
+            {
+                tap.weights = {1.0f};
+            }
+            else
+            {
+                tap.weights = {1.0f - t, t};
+            }
+        }
+    }
+    return taps;
+}
+
+Premultiplied Scale(Premultiplied& in, int width, int height)
+{
+    // Horizontal pass, then vertical.
+    std::vector<Tap> tx = Taps(in.width, width);
+    Premultiplied mid;
+    mid.width = width;
+    mid.height = in.height;
+    mid.v.assign(static_cast<size_t>(width) * in.height * 4, 0.0f);
+    for (int y = 0; y < in.height; ++y)
+    {
+        const float* src = in.Row(y);
+        float* out = mid.Row(y);
+        for (int x = 0; x < width; ++x)
+        {
+            const Tap& tap = tx[static_cast<size_t>(x)];
+            float acc[4] = {0, 0, 0, 0};
+            for (size_t k = 0; k < tap.weights.size(); ++k)
+            {
+                const float* s = src + (tap.first + static_cast<int>(k)) * 4;
+                float w = tap.weights[k];
+                acc[0] += s[0] * w, acc[1] += s[1] * w, acc[2] += s[2] * w, acc[3] += s[3] * w;
+            }
+            std::memcpy(out + x * 4, acc, sizeof acc);
+        }
+    }
+    std::vector<Tap> ty = Taps(in.height, height);
+    Premultiplied out;
+    out.width = width;
+    out.height = height;
+    out.v.assign(static_cast<size_t>(width) * height * 4, 0.0f);
+    for (int y = 0; y < height; ++y)
+    {
+        const Tap& tap = ty[static_cast<size_t>(y)];
+        float* dst = out.Row(y);
+        for (size_t k = 0; k < tap.weights.size(); ++k)
+        {
+            const float* src = mid.Row(tap.first + static_cast<int>(k));
+            float w = tap.weights[k];
+            for (int i = 0; i < width * 4; ++i)
+            {
+                dst[i] += src[i] * w;
+            }
+        }
+    }
+    return out;
+}
+
+void Store(Premultiplied& p, Image& into, int atX, int atY)
+{
+    for (int y = 0; y < p.height; ++y)
+    {
+        const float* s = p.Row(y);
+        for (int x = 0; x < p.width; ++x, s += 4)
+        {
+            float a = std::clamp(s[3], 0.0f, 1.0f);
+            uint32_t c = 0;
+            if (a > 0.0f)
+            {
+                auto channel = [a](float v) { return static_cast<int>(std::lround(std::clamp(v / a, 0.0f, 255.0f))); };
+                c = Image::Pack(channel(s[0]), channel(s[1]), channel(s[2]), static_cast<int>(std::lround(a * 255.0f)));
+            }
+            into.At(atX + x, atY + y) = c;
+        }
+    }
+}
+
+PixelRect Clip(const Image& source, PixelRect part)
+{
+    int x0 = std::clamp(part.x, 0, source.width);
+    int y0 = std::clamp(part.y, 0, source.height);
+    int x1 = std::clamp(part.x + part.width, 0, source.width);
+    int y1 = std::clamp(part.y + part.height, 0, source.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void ResampleInto(const Image& source, PixelRect part, Image& into, PixelRect at)
+{
+    if (part.width <= 0 || part.height <= 0 || at.width <= 0 || at.height <= 0)
+    {
+        return;
+    }
+    if (part.width == at.width && part.height == at.height)
+    {
+        for (int y = 0; y < at.height; ++y)
+        {
+            const uint32_t* from = source.pixels.data() + static_cast<size_t>(part.y + y) * source.width + part.x;
+            std::memcpy(&into.At(at.x, at.y + y), from, static_cast<size_t>(at.width) * 4);
+        }
+        return;
+    }
+    Premultiplied p = ToPremultiplied(source, part);
+    Premultiplied scaled = Scale(p, at.width, at.height);
+    Store(scaled, into, at.x, at.y);
+}
+} // namespace
+
+std::optional<Image> LoadImage(const std::filesystem::path& file)
+{
+    return FromSurface(IMG_Load(file.string().c_str()), file.string());
+}
+
+std::optional<Image> DecodeImage(const void* data, size_t size)
+{
+    if (!data || size == 0 || size > (64u << 20))
+    {
+        Log::Error("Cannot decode image: no data or too much");
+        return std::nullopt;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    return FromSurface(rw ? IMG_Load_RW(rw, 1) : nullptr, "from memory");
+}
+
+bool SavePng(const Image& image, const std::filesystem::path& file)
+{
+    if (image.empty())
+    {
+        Log::Error("Cannot save an empty image to " + file.string());
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.pixels.data()), image.width,
+                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s)
+    {
+        Log::Error("Cannot save " + file.string() + ": " + SDL_GetError());
+        return false;
+    }
+    bool ok = IMG_SavePNG(s, file.string().c_str()) == 0;
+    if (!ok)
+    {
+        Log::Error("Cannot save " + file.string() + ": " + IMG_GetError());
+    }
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+Image Resample(const Image& source, PixelRect part, int width, int height)
+{
+    Image out(width, height);
+    ResampleInto(source, Clip(source, part), out, {0, 0, out.width, out.height});
+    return out;
+}
+
+Image ResampleSliced(const Image& source, PixelRect part, const int border[4], float borderScale, int width, int height)
+{
+    part = Clip(source, part);
+    Image out(width, height);
+    if (out.empty() || part.width <= 0 || part.height <= 0)
+    {
+        return out;
+    }
+    // Source columns and rows of the three bands each way.
+    int sl = std::clamp(border[0], 0, part.width), sr = std::clamp(border[2], 0, part.width - sl);
+    int st = std::clamp(border[1], 0, part.height), sb = std::clamp(border[3], 0, part.height - st);
+    auto scaled = [borderScale](int v) { return static_cast<int>(std::lround(v * borderScale)); };
+    int dl = scaled(sl), dr = scaled(sr), dt = scaled(st), db = scaled(sb);
+    // A box smaller than its borders shrinks the borders in proportion.
+    if (dl + dr > width)
+    {
+        float k = static_cast<float>(width) / static_cast<float>(dl + dr);
+        dl = static_cast<int>(dl * k);
+        dr = width - dl;
+    }
+    if (dt + db > height)
+    {
+        float k = static_cast<float>(height) / static_cast<float>(dt + db);
+        dt = static_cast<int>(dt * k);
+        db = height - dt;
+    }
+    int sx[4] = {part.x, part.x + sl, part.x + part.width - sr, part.x + part.width};
+    int sy[4] = {part.y, part.y + st, part.y + part.height - sb, part.y + part.height};
+    int dx[4] = {0, dl, width - dr, width};
+    int dy[4] = {0, dt, height - db, height};
+    for (int row = 0; row < 3; ++row)
+    {
+        for (int col = 0; col < 3; ++col)
+        {
+            ResampleInto(source, {sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]}, out,
+                         {dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]});
+        }
+    }
+    return out;
+}
+
+void FlipHorizontal(Image& image)
+{
+    for (int y = 0; y < image.height; ++y)
+    {
+        std::reverse(&image.At(0, y), &image.At(0, y) + image.width);
+    }
+}
+
+void FlipVertical(Image& image)
+{
+    for (int y = 0; y < image.height / 2; ++y)
+    {
+        std::swap_ranges(&image.At(0, y), &image.At(0, y) + image.width, &image.At(0, image.height - 1 - y));
+    }
+}
+
+} // namespace engine

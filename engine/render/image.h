@@ -1,0 +1,69 @@
+#pragma once
+// A picture in memory: 32-bit pixels 0xAARRGGBB, straight alpha, rows top
+// to bottom. Sprites are decoded into it; the renderer scales it once to
+// the size it is drawn at.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace engine
+{
+
+struct Image
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+
+    Image() = default;
+    Image(int w, int h, uint32_t fill = 0);
+
+    bool empty() const
+    {
+        return width <= 0 || height <= 0;
+    }
+    uint32_t At(int x, int y) const
+    {
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
+    uint32_t& At(int x, int y)
+    {
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
+    // Every pixel fully opaque (drawn without blending).
+    bool IsOpaque() const;
+
+    static constexpr uint32_t Pack(int r, int g, int b, int a = 255)
+    {
+        return (static_cast<uint32_t>(a & 255) << 24) | (static_cast<uint32_t>(r & 255) << 16) |
+               (static_cast<uint32_t>(g & 255) << 8) | static_cast<uint32_t>(b & 255);
+    }
+};
+
+struct PixelRect
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Decodes a PNG (or any format SDL_image reads); nothing, with a log line, on failure.
+std::optional<Image> LoadImage(const std::filesystem::path& file);
+std::optional<Image> DecodeImage(const void* data, size_t size);
+bool SavePng(const Image& image, const std::filesystem::path& file);
+
+// Scales a part of an image to width × height: area averaging when
+// shrinking, linear when growing, weighted by alpha so that transparent
+// neighbours leave no dark fringe.
+Image Resample(const Image& source, PixelRect part, int width, int height);
+// A nine-slice: corners kept at `border` (left, top, right, bottom pixels of
+// the source part, times borderScale), edges and middle stretched.
+Image ResampleSliced(const Image& source, PixelRect part, const int border[4], float borderScale, int width,
+                     int height);
+void FlipHorizontal(Image& image);
+void FlipVertical(Image& image);
+
+} // namespace engine

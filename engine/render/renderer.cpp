@@ -1,0 +1,623 @@
+#include "engine/render/renderer.h"
+
+#include "engine/core/log.h"
+#include "engine/render/font_library.h"
+#include "engine/render/image.h"
+#include "engine/render/render_target.h"
+#include "engine/render/sprite_library.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine
+{
+namespace
+{
+// Unused textures are dropped after this many frames (5 s at 60 fps).
+constexpr long KEEP_FRAMES = 300;
+constexpr long TRIM_EVERY = 60;
+// Larger textures are not made; such sprites draw scaled from their source.
+constexpr int MAX_TEXTURE_SIDE = 8192;
+// A sprite asked at this many new sizes within a second (a scale tween)
+// draws scaled from its source size instead of being rescaled every frame.
+constexpr int CHURN_BUILDS = 6;
+
+uint8_t Channel(float v)
+{
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Rect ToSdl(const RectF& r)
+{
+    int x0 = static_cast<int>(std::lround(r.x));
+    int y0 = static_cast<int>(std::lround(r.y));
+    int x1 = static_cast<int>(std::lround(r.x + r.width));
+    int y1 = static_cast<int>(std::lround(r.y + r.height));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+struct StringHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const
+    {
+        return std::hash<std::string_view>{}(s);
+    }
+};
+
+struct Variant
+{
+    int frame = 0;
+    int width = 0;
+    int height = 0;
+    bool flipX = false;
+    bool flipY = false;
+    bool sliced = false;
+    float borderScale = 1.0f;
+    bool opaque = false;
+    SDL_Texture* texture = nullptr;
+    uint64_t textureId = 0;
+    long lastUsed = 0;
+};
+
+struct SpriteCache
+{
+    unsigned version = 0;
+    std::vector<Variant> variants;
+    long windowStart = 0;
+    int buildsInWindow = 0;
+};
+
+struct TextEntry
+{
+    SDL_Texture* texture = nullptr;
+    uint64_t textureId = 0;
+    int width = 0;
+    int height = 0;
+    long lastUsed = 0;
+};
+
+// One drawing step of a frame. A frame is recorded first and only carried
+// out when it differs from the frame before, so a still screen costs next
+// to nothing. Textures compare by id: a freed texture's address may return.
+struct Command
+{
+    enum class Kind : uint8_t
+    {
+        CLEAR,
+        FILL,
+        CLIP,
+        UNCLIP,
+        COPY
+    };
+    Kind kind = Kind::CLEAR;
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    bool blend = false;
+    SDL_Rect rect{};
+    float angle = 0.0f;
+    uint64_t textureId = 0;
+    SDL_Texture* texture = nullptr;
+
+    bool operator==(const Command& o) const
+    {
+        return kind == o.kind && r == o.r && g == o.g && b == o.b && a == o.a && blend == o.blend &&
+               rect.x == o.rect.x && rect.y == o.rect.y && rect.w == o.rect.w && rect.h == o.rect.h &&
+               angle == o.angle && textureId == o.textureId;
+    }
+};
+} // namespace
+
+struct Renderer::Impl
+{
+    SDL_Renderer* sdl = nullptr;
+    unsigned targetFormat = SDL_PIXELFORMAT_ARGB8888;
+    long frame = 0;
+    std::unordered_map<std::string, SpriteCache, StringHash, std::equal_to<>> sprites;
+    std::unordered_map<std::string, TextEntry, StringHash, std::equal_to<>> texts;
+    bool clipped = false;
+    SDL_Rect clip{};
+    uint64_t nextTextureId = 1;
+    std::vector<Command> commands; // this frame's, being recorded
+    std::vector<Command> shown;    // the last frame carried out
+    bool invalid = true;           // the next frame is carried out whatever it holds
+
+    ~Impl()
+    {
+        Clear();
+    }
+
+    void Clear()
+    {
+        for (auto& [path, cache] : sprites)
+        {
+            for (auto& v : cache.variants)
+            {
+                SDL_DestroyTexture(v.texture);
+            }
+        }
+        sprites.clear();
+        for (auto& [key, entry] : texts)
+        {
+            SDL_DestroyTexture(entry.texture);
+        }
+        texts.clear();
+        commands.clear();
+        shown.clear();
+        invalid = true;
+    }
+
+    void Run(const Command& c)
+    {
+        switch (c.kind)
+        {
+        case Command::Kind::CLEAR:
+            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, 255);
+            SDL_RenderClear(sdl);
+            break;
+        case Command::Kind::FILL:
+            SDL_SetRenderDrawBlendMode(sdl, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(sdl, &c.rect);
+            break;
+        case Command::Kind::CLIP:
+            SDL_RenderSetClipRect(sdl, &c.rect);
+            break;
+        case Command::Kind::UNCLIP:
+            SDL_RenderSetClipRect(sdl, nullptr);
+            break;
+        case Command::Kind::COPY:
+            SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(c.texture, c.a);
+            SDL_SetTextureBlendMode(c.texture, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            if (c.angle != 0.0f)
+            {
+                // SDL turns clockwise on screen; ours is counter-clockwise.
+                SDL_RenderCopyEx(sdl, c.texture, nullptr, &c.rect, -c.angle, nullptr, SDL_FLIP_NONE);
+            }
+            else
+            {
+                SDL_RenderCopy(sdl, c.texture, nullptr, &c.rect);
+            }
+            break;
+        }
+    }
+
+    // A static texture of the image; opaque images go in the target's own
+    // format when it shares the layout, so they blit as plain copies.
+    SDL_Texture* MakeTexture(const Image& image, bool opaque)
+    {
+        unsigned format = SDL_PIXELFORMAT_ARGB8888;
+        if (opaque && targetFormat == SDL_PIXELFORMAT_RGB888)
+        {
+            format = SDL_PIXELFORMAT_RGB888;
+        }
+        SDL_Texture* t = SDL_CreateTexture(sdl, format, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+        if (!t)
+        {
+            Log::Error(std::string("Cannot make a texture: ") + SDL_GetError());
+            return nullptr;
+        }
+        SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.width * 4);
+        return t;
+    }
+
+    Variant* FindVariant(SpriteCache& cache, int frame, int w, int h, bool fx, bool fy, bool sliced, float bs)
+    {
+        for (auto& v : cache.variants)
+        {
+            if (v.frame == frame && v.width == w && v.height == h && v.flipX == fx && v.flipY == fy &&
+                v.sliced == sliced && (!sliced || v.borderScale == bs))
+            {
+                return &v;
+            }
+        }
+        return nullptr;
+    }
+
+    void Trim()
+    {
+        long cutoff = frame - KEEP_FRAMES;
+        for (auto it = sprites.begin(); it != sprites.end();)
+        {
+            auto& vs = it->second.variants;
+            std::erase_if(vs, [cutoff](Variant& v) {
+                if (v.lastUsed < cutoff)
+                {
+                    SDL_DestroyTexture(v.texture);
+                    return true;
+                }
+                return false;
+            });
+            it = vs.empty() ? sprites.erase(it) : std::next(it);
+        }
+        std::erase_if(texts, [cutoff](auto& kv) {
+            if (kv.second.lastUsed < cutoff)
+            {
+                SDL_DestroyTexture(kv.second.texture);
+                return true;
+            }
+            return false;
+        });
+    }
+};
+
+Renderer::Renderer(RenderTarget& target) : target_(target), impl_(std::make_unique<Impl>())
+{
+    impl_->sdl = target.sdlRenderer();
+    impl_->targetFormat = target.textureFormat();
+}
+
+Renderer::~Renderer() = default;
+
+int Renderer::width() const
+{
+    return target_.pixelWidth();
+}
+
+int Renderer::height() const
+{
+    return target_.pixelHeight();
+}
+
+void Renderer::BeginFrame()
+{
+    Impl& m = *impl_;
+    ++m.frame;
+    int cachedSprites = 0;
+    for (const auto& [path, cache] : m.sprites)
+    {
+        cachedSprites += static_cast<int>(cache.variants.size());
+    }
+    stats_ = Stats{};
+    stats_.cachedSprites = cachedSprites;
+    stats_.cachedTexts = static_cast<int>(m.texts.size());
+    m.commands.clear();
+    ClearClip();
+}
+
+void Renderer::Clear(Color color)
+{
+    Command c;
+    c.kind = Command::Kind::CLEAR;
+    c.r = Channel(color.r), c.g = Channel(color.g), c.b = Channel(color.b);
+    impl_->commands.push_back(c);
+}
+
+bool Renderer::EndFrame()
+{
+    Impl& m = *impl_;
+    ClearClip();
+    bool changed = m.invalid || m.commands != m.shown;
+    if (changed && m.sdl)
+    {
+        for (const Command& c : m.commands)
+        {
+            m.Run(c);
+        }
+        SDL_RenderSetClipRect(m.sdl, nullptr);
+        std::swap(m.shown, m.commands);
+        m.invalid = false;
+    }
+    stats_.changed = changed;
+    if (m.frame % TRIM_EVERY == 0)
+    {
+        m.Trim();
+    }
+    return changed;
+}
+
+void Renderer::Invalidate()
+{
+    impl_->invalid = true;
+}
+
+void Renderer::SetClip(const RectF& rect)
+{
+    Impl& m = *impl_;
+    m.clip = ToSdl(rect);
+    m.clip.w = std::max(m.clip.w, 0);
+    m.clip.h = std::max(m.clip.h, 0);
+    m.clipped = true;
+    Command c;
+    c.kind = Command::Kind::CLIP;
+    c.rect = m.clip;
+    m.commands.push_back(c);
+}
+
+void Renderer::ClearClip()
+{
+    Impl& m = *impl_;
+    if (m.clipped)
+    {
+        Command c;
+        c.kind = Command::Kind::UNCLIP;
+        m.commands.push_back(c);
+    }
+    m.clipped = false;
+}
+
+void Renderer::FillRect(const RectF& rect, Color color)
+{
+    Impl& m = *impl_;
+    if (!m.sdl || color.a <= 0.0f)
+    {
+        return;
+    }
+    SDL_Rect r = ToSdl(rect);
+    if (r.w <= 0 || r.h <= 0)
+    {
+        return;
+    }
+    Command c;
+    c.kind = Command::Kind::FILL;
+    c.r = Channel(color.r), c.g = Channel(color.g), c.b = Channel(color.b), c.a = Channel(color.a);
+    c.blend = c.a < 255;
+    c.rect = r;
+    m.commands.push_back(c);
+}
+
+bool Renderer::DrawSprite(const SpriteDraw& d)
+{
+    Impl& m = *impl_;
+    if (!m.sdl || d.tint.a <= 0.0f || !std::isfinite(d.rect.x) || !std::isfinite(d.rect.y) ||
+        !std::isfinite(d.rect.width) || !std::isfinite(d.rect.height))
+    {
+        return false;
+    }
+    const Sprite* sprite = SpriteLibrary::Find(d.sprite);
+    if (!sprite || sprite->image.empty())
+    {
+        return false;
+    }
+    // Whole pixels for the size first, so a mirrored copy covers the same pixels.
+    int w = static_cast<int>(std::lround(std::fabs(d.rect.width)));
+    int h = static_cast<int>(std::lround(std::fabs(d.rect.height)));
+    if (w <= 0 || h <= 0)
+    {
+        return false;
+    }
+    float cx = d.rect.x + d.rect.width * 0.5f;
+    float cy = d.rect.y + d.rect.height * 0.5f;
+    SDL_Rect dst{static_cast<int>(std::lround(cx - w * 0.5f)), static_cast<int>(std::lround(cy - h * 0.5f)), w, h};
+    float angle = std::isfinite(d.angle) ? std::fmod(d.angle, 360.0f) : 0.0f;
+    bool rotated = std::fabs(angle) > 0.01f && std::fabs(std::fabs(angle) - 360.0f) > 0.01f;
+    // Off the output: nothing to do (a rotated sprite reaches half its diagonal).
+    float reach = rotated ? 0.5f * std::sqrt(static_cast<float>(w) * w + static_cast<float>(h) * h) : 0.0f;
+    float left = rotated ? cx - reach : static_cast<float>(dst.x);
+    float top = rotated ? cy - reach : static_cast<float>(dst.y);
+    float right = rotated ? cx + reach : static_cast<float>(dst.x + w);
+    float bottom = rotated ? cy + reach : static_cast<float>(dst.y + h);
+    if (right <= 0.0f || bottom <= 0.0f || left >= static_cast<float>(width()) || top >= static_cast<float>(height()))
+    {
+        return false;
+    }
+    if (m.clipped &&
+        (right <= m.clip.x || bottom <= m.clip.y || left >= m.clip.x + m.clip.w || top >= m.clip.y + m.clip.h))
+    {
+        return false;
+    }
+
+    auto it = m.sprites.find(d.sprite);
+    if (it == m.sprites.end())
+    {
+        it = m.sprites.emplace(std::string(d.sprite), SpriteCache{}).first;
+    }
+    SpriteCache& cache = it->second;
+    if (cache.version != sprite->version)
+    {
+        for (auto& v : cache.variants)
+        {
+            SDL_DestroyTexture(v.texture);
+        }
+        cache = SpriteCache{};
+        cache.version = sprite->version;
+        cache.windowStart = m.frame;
+    }
+    if (m.frame - cache.windowStart >= 60)
+    {
+        cache.windowStart = m.frame;
+        cache.buildsInWindow = 0;
+    }
+    int frame = std::clamp(d.frame, 0, std::max(sprite->info.frameCount, 1) - 1);
+    PixelRect part = sprite->FrameRect(frame);
+    bool sliced = d.sliced && sprite->info.sliced();
+    // Normally the texture is made at the drawn size; a sprite whose size
+    // keeps changing, or one too large for a texture, draws scaled.
+    bool atSourceSize =
+        !sliced && (cache.buildsInWindow >= CHURN_BUILDS || w > MAX_TEXTURE_SIDE || h > MAX_TEXTURE_SIDE);
+    int tw = atSourceSize ? part.width : w;
+    int th = atSourceSize ? part.height : h;
+    if (tw > MAX_TEXTURE_SIDE || th > MAX_TEXTURE_SIDE)
+    {
+        return false;
+    }
+    float bs = sliced ? d.borderScale : 1.0f;
+    Variant* v = m.FindVariant(cache, frame, tw, th, d.flipX, d.flipY, sliced, bs);
+    if (!v)
+    {
+        Image scaled = sliced ? ResampleSliced(sprite->image, part, sprite->info.border.data(), bs, tw, th)
+                              : Resample(sprite->image, part, tw, th);
+        if (d.flipX)
+        {
+            FlipHorizontal(scaled);
+        }
+        if (d.flipY)
+        {
+            FlipVertical(scaled);
+        }
+        Variant made;
+        made.frame = frame;
+        made.width = tw;
+        made.height = th;
+        made.flipX = d.flipX;
+        made.flipY = d.flipY;
+        made.sliced = sliced;
+        made.borderScale = bs;
+        made.opaque = scaled.IsOpaque();
+        made.texture = m.MakeTexture(scaled, made.opaque);
+        if (!made.texture)
+        {
+            return false;
+        }
+        made.textureId = m.nextTextureId++;
+        if (!atSourceSize)
+        {
+            ++cache.buildsInWindow;
+        }
+        ++stats_.spriteBuilds;
+        cache.variants.push_back(made);
+        v = &cache.variants.back();
+    }
+    v->lastUsed = m.frame;
+    Command c;
+    c.kind = Command::Kind::COPY;
+    c.r = Channel(d.tint.r), c.g = Channel(d.tint.g), c.b = Channel(d.tint.b), c.a = Channel(d.tint.a);
+    c.blend = !(v->opaque && c.a == 255);
+    c.rect = dst;
+    c.angle = rotated ? angle : 0.0f;
+    c.texture = v->texture;
+    c.textureId = v->textureId;
+    m.commands.push_back(c);
+    ++stats_.sprites;
+    return true;
+}
+
+Vec2 Renderer::MeasureText(std::string_view text, const TextStyle& style, float boxWidth)
+{
+    int size = static_cast<int>(std::lround(style.size));
+    int wrap = style.wrap ? static_cast<int>(std::floor(boxWidth)) : 0;
+    return FontLibrary::Measure(text, style.bold, size, wrap);
+}
+
+RectF Renderer::DrawText(std::string_view text, const TextStyle& style, const RectF& box)
+{
+    Impl& m = *impl_;
+    if (!m.sdl || text.empty() || style.color.a <= 0.0f || !std::isfinite(style.size) || style.size < 1.0f)
+    {
+        return {box.x, box.y, 0.0f, 0.0f};
+    }
+    int size = std::clamp(static_cast<int>(std::lround(style.size)), FontLibrary::MIN_SIZE, FontLibrary::MAX_SIZE);
+    int wrap = style.wrap && box.width >= 1.0f ? static_cast<int>(std::floor(box.width)) : 0;
+    uint8_t r = Channel(style.color.r), g = Channel(style.color.g), b = Channel(style.color.b);
+    std::string key;
+    key.reserve(text.size() + 32);
+    key += std::to_string(size);
+    key += style.bold ? 'b' : 'r';
+    key += std::to_string(static_cast<int>(style.align));
+    key += ':';
+    key += std::to_string((r << 16) | (g << 8) | b);
+    key += ':';
+    key += std::to_string(wrap);
+    key += '|';
+    key += text;
+    auto it = m.texts.find(key);
+    if (it == m.texts.end())
+    {
+        TextEntry entry;
+        TTF_Font* font = FontLibrary::Get(style.bold, size);
+        if (font)
+        {
+            std::vector<std::string> lines = FontLibrary::BreakLines(text, style.bold, size, wrap);
+            int lineSkip = TTF_FontLineSkip(font);
+            std::vector<SDL_Surface*> rendered;
+            int widest = 0;
+            for (const auto& line : lines)
+            {
+                SDL_Surface* s = nullptr;
+                if (!line.empty())
+                {
+                    SDL_Surface* raw = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{r, g, b, 255});
+                    if (raw)
+                    {
+                        s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+                        SDL_FreeSurface(raw);
+                    }
+                }
+                widest = std::max(widest, s ? s->w : 0);
+                rendered.push_back(s);
+            }
+            int height = lineSkip * static_cast<int>(lines.size());
+            if (widest > 0 && height > 0 && widest <= MAX_TEXTURE_SIDE && height <= MAX_TEXTURE_SIDE)
+            {
+                Image image(widest, height, Image::Pack(r, g, b, 0));
+                for (size_t i = 0; i < rendered.size(); ++i)
+                {
+                    SDL_Surface* s = rendered[i];
+                    if (!s)
+                    {
+                        continue;
+                    }
+                    int x0 = style.align == TextStyle::Align::LEFT     ? 0
+                             : style.align == TextStyle::Align::CENTER ? (widest - s->w) / 2
+                                                                       : widest - s->w;
+                    int y0 = static_cast<int>(i) * lineSkip;
+                    SDL_LockSurface(s);
+                    for (int y = 0; y < s->h && y0 + y < height; ++y)
+                    {
+                        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                                            static_cast<size_t>(y) * s->pitch);
+                        for (int x = 0; x < s->w; ++x)
+                        {
+                            uint32_t& out = image.At(x0 + x, y0 + y);
+                            // Lines may overlap by a pixel or two; keep the stronger ink.
+                            if ((row[x] >> 24) > (out >> 24))
+                            {
+                                out = row[x];
+                            }
+                        }
+                    }
+                    SDL_UnlockSurface(s);
+                }
+                entry.texture = m.MakeTexture(image, false);
+                entry.textureId = m.nextTextureId++;
+                entry.width = widest;
+                entry.height = height;
+            }
+            for (SDL_Surface* s : rendered)
+            {
+                SDL_FreeSurface(s);
+            }
+        }
+        ++stats_.textBuilds;
+        it = m.texts.emplace(std::move(key), entry).first;
+    }
+    TextEntry& e = it->second;
+    e.lastUsed = m.frame;
+    if (!e.texture)
+    {
+        return {box.x, box.y, 0.0f, 0.0f};
+    }
+    float w = static_cast<float>(e.width), h = static_cast<float>(e.height);
+    float x = style.align == TextStyle::Align::LEFT     ? box.x
+              : style.align == TextStyle::Align::CENTER ? box.x + (box.width - w) * 0.5f
+                                                        : box.x + box.width - w;
+    float y = style.verticalAlign == TextStyle::VerticalAlign::TOP      ? box.y
+              : style.verticalAlign == TextStyle::VerticalAlign::MIDDLE ? box.y + (box.height - h) * 0.5f
+                                                                        : box.y + box.height - h;
+    SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), e.width, e.height};
+    Command c;
+    c.kind = Command::Kind::COPY;
+    c.a = Channel(style.color.a);
+    c.blend = true;
+    c.rect = dst;
+    c.texture = e.texture;
+    c.textureId = e.textureId;
+    m.commands.push_back(c);
+    ++stats_.texts;
+    return {static_cast<float>(dst.x), static_cast<float>(dst.y), w, h};
+}
+
+void Renderer::ClearCaches()
+{
+    impl_->Clear();
+}
+
+} // namespace engine

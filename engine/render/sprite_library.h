@@ -1,0 +1,82 @@
+#pragma once
+// Sprites and sprite sheets by resource path ("Background/Level1/lv1").
+// The build rasterises each one into <asset dir>/sprites/<path>.png and
+// describes it in sprites/manifest.json (pixel size, pixels per world unit,
+// pivot, frames laid out left to right, nine-slice border). A PNG without a
+// manifest entry is one frame of 100 pixels per unit, pivot in the middle.
+// Images are decoded on first use and kept for the run of the process.
+#include "engine/render/image.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine
+{
+
+struct SpriteInfo
+{
+    int width = 0; // the whole image, in pixels
+    int height = 0;
+    int frameWidth = 0;
+    int frameHeight = 0;
+    int frameCount = 1;
+    float pixelsPerUnit = 100.0f;
+    // From a frame's top-left corner, as fractions of the frame.
+    float pivotX = 0.5f;
+    float pivotY = 0.5f;
+    // Nine-slice border in image pixels: left, top, right, bottom (all 0: none).
+    std::array<int, 4> border{};
+    std::vector<std::string> frameNames;
+
+    bool sliced() const
+    {
+        return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0;
+    }
+    // Frame size in world units.
+    float worldWidth() const
+    {
+        return static_cast<float>(frameWidth) / pixelsPerUnit;
+    }
+    float worldHeight() const
+    {
+        return static_cast<float>(frameHeight) / pixelsPerUnit;
+    }
+};
+
+struct Sprite
+{
+    std::string path;
+    SpriteInfo info;
+    Image image;
+    // Changes when the sprite under this path is replaced, so caches rebuild.
+    unsigned version = 0;
+
+    // The pixels of frame `index` (clamped into range) within `image`.
+    PixelRect FrameRect(int index) const;
+};
+
+class SpriteLibrary
+{
+  public:
+    // The sprite with its pixels decoded, or nullptr when there is none
+    // (logged once per path: "Missing sprite 'PATH'").
+    static const Sprite* Find(std::string_view path);
+    // The manifest's description, without decoding the image.
+    static const SpriteInfo* Info(std::string_view path);
+    // The index of a named frame of a sheet, or -1.
+    static int FrameIndex(std::string_view path, std::string_view frameName);
+    // Every path the manifest lists.
+    static std::vector<std::string> Paths();
+
+    // A sprite made at run time (a downloaded picture, a test fixture);
+    // replaces any sprite of that path. Unset frame sizes mean one frame.
+    static void Add(std::string path, Image image, SpriteInfo info = {});
+    static void Remove(std::string_view path);
+    // Forgets everything; the manifest is read again on the next look-up.
+    static void Reset();
+};
+
+} // namespace engine

@@ -1,0 +1,369 @@
+#include "game/gameplay/game_manager.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/input/input.h"
+#include "engine/services/analytics.h"
+#include "engine/store/key_value_store.h"
+#include "engine/ui/event_system.h"
+#include "game/ads/admob_controller.h"
+#include "game/gameplay/hud_controller.h"
+#include "game/levels/level_manager.h"
+#include "game/levels/scenes.h"
+#include "game/objects/item.h"
+#include "game/player/player_controller.h"
+#include "game/state/attributes.h"
+#include "game/state/strings.h"
+#include "game/gameplay/lc_dialog.h"
+#include "game/ui/dialog.h"
+
+namespace game
+{
+namespace
+{
+engine::KeyValueStore* Store()
+{
+    return engine::KeyValueStore::Current();
+}
+
+// Mutes a dialog's own sound source unless sound is on.
+void MuteDialogSound(Dialog* dialog)
+{
+    if (!dialog)
+    {
+        return;
+    }
+    if (auto* source = dialog->gameObject().GetComponent<engine::AudioSource>())
+    {
+        if (!Attributes::soundOn())
+        {
+            source->SetMute(true);
+        }
+    }
+}
+} // namespace
+
+GameManager::State GameManager::GetState()
+{
+    return instance ? instance->state : State::NOT_AVAILABLE;
+}
+
+PlayerController* GameManager::GetPlayer()
+{
+    return instance ? instance->player.get() : nullptr;
+}
+
+bool GameManager::IsPlayerTag(const std::string& tag)
+{
+    PlayerController* p = GetPlayer();
+    return p && p->gameObject().tag() == tag;
+}
+
+void GameManager::OnCreate()
+{
+    instance = this;
+    AdmobController::CreateInstance();
+    SwitchPlayer();
+    engine::KeyValueStore* store = Store();
+    int tutorial = store ? store->GetInt(Strings::SHOW_GAME_TUTORIAL, 0) : 0;
+    isShowTutorial = tutorial == 0;
+    if (store)
+    {
+        store->SetInt(Strings::SHOW_GAME_TUTORIAL, 1);
+    }
+}
+
+void GameManager::OnDestroy()
+{
+    if (instance == this)
+    {
+        instance = nullptr;
+    }
+}
+
+void GameManager::SwitchPlayer()
+{
+    engine::KeyValueStore* store = Store();
+    int selected = store ? store->GetInt(Strings::SELECTED_PLAYER, 0) : 0;
+    if (selected == 0 || selected < 0 || selected > static_cast<int>(players.size()))
+    {
+        return;
+    }
+    if (PlayerController* current = player.get())
+    {
+        engine::Destroy(&current->gameObject());
+    }
+    engine::GameObject* chosen = engine::Instantiate(players[static_cast<size_t>(selected - 1)].path);
+    player = chosen ? chosen->GetComponentInChildren<PlayerController>(true) : nullptr;
+}
+
+void GameManager::Start()
+{
+    PauseItems(true);
+    if (auto* analytics = engine::AnalyticsService::Current())
+    {
+        analytics->LogScreen("GamePlay Level " + LevelManager::LevelToString(LevelManager::level));
+    }
+}
+
+void GameManager::Update()
+{
+    bool overUi = false;
+    if (auto* events = engine::EventSystem::current())
+    {
+        overUi = events->IsPointerOverUi();
+    }
+    bool pressed = engine::Input::GetPointerDown(0) ||
+                   (engine::Input::touchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::BEGAN);
+    if (overUi && pressed)
+    {
+        if (auto* h = hud.get())
+        {
+            h->PlayButtonSFX();
+        }
+    }
+    if (state == State::START && pressed && !overUi)
+    {
+        StartGame();
+    }
+}
+
+void GameManager::PauseItems(bool isPause)
+{
+    // Indexed and copied: a Pause may register nothing, but an item may be gone.
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        if (Item* item = items[i].get())
+        {
+            item->Pause(isPause);
+        }
+    }
+}
+
+void GameManager::SetState(State newState)
+{
+    state = newState;
+    PlayerController* p = player.get();
+    switch (newState)
+    {
+    case State::PLAYING: {
+        if (p)
+        {
+            p->SetState(PlayerController::State::PLAY);
+        }
+        PauseItems(false);
+        // Copy: a listener may register or remove listeners.
+        auto listeners = onGameStartListener;
+        for (auto& [name, action] : listeners)
+        {
+            if (action)
+            {
+                action();
+            }
+        }
+        break;
+    }
+    case State::PAUSE:
+        if (p)
+        {
+            p->SetState(PlayerController::State::PAUSE);
+        }
+        break;
+    case State::GAMEOVER:
+        if (p)
+        {
+            p->SetState(PlayerController::State::GAME_OVER);
+        }
+        break;
+    case State::TUTORIAL:
+        if (tutorialTemplate)
+        {
+            engine::Instantiate(tutorialTemplate.path);
+        }
+        break;
+    case State::START:
+    case State::NOT_AVAILABLE:
+        break;
+    }
+}
+
+void GameManager::StartGame()
+{
+    SetState(State::PLAYING);
+    if (auto* h = hud.get())
+    {
+        h->SetLifeText();
+    }
+}
+
+void GameManager::AddStartGameEvent(const std::string& name, std::function<void()> action)
+{
+    onGameStartListener[name] = std::move(action);
+}
+
+void GameManager::RemoveOnStartGameEvent(const std::string& name)
+{
+    onGameStartListener.erase(name);
+}
+
+void GameManager::FinishLevel(bool complete)
+{
+    HUDController* h = hud.get();
+    int level = LevelManager::level;
+    if (complete)
+    {
+        int lives = Attributes::lives();
+        if (LCDialog* dialog = h ? h->levelCompleteDialog.get() : nullptr)
+        {
+            MuteDialogSound(dialog);
+            dialog->Open();
+            dialog->SetStars(lives);
+        }
+        Attributes::SetStars(level, lives);
+        if (auto* analytics = engine::AnalyticsService::Current())
+        {
+            analytics->LogEvent("GamePlay", "Complete level " + LevelManager::LevelToString(level),
+                                "Finish level " + std::to_string(level) + " with " + std::to_string(lives) +
+                                    " stars");
+        }
+        Attributes::highest_level(level + 1);
+        Attributes::lives(3);
+        return;
+    }
+    Attributes::lives(Attributes::lives() - 1);
+    if (Attributes::lives() >= 1)
+    {
+        Scenes::Reload();
+        // Still runs: the reload takes effect after this operation.
+        Attributes::gems(Attributes::gems() + 1);
+        return;
+    }
+    if (h)
+    {
+        h->SetLifeText();
+        if (Dialog* dialog = h->gameOverDialog.get())
+        {
+            MuteDialogSound(dialog);
+            dialog->Open();
+        }
+    }
+    if (auto* analytics = engine::AnalyticsService::Current())
+    {
+        analytics->LogEvent("GamePlay", "GameOver at level " + LevelManager::LevelToString(level), std::nullopt);
+    }
+    if (AdmobController::instance)
+    {
+        AdmobController::instance->ShowInterstitial();
+    }
+}
+
+void GameManager::Pause(bool isPause)
+{
+    HUDController* h = hud.get();
+    if (isPause)
+    {
+        SetState(State::PAUSE);
+        if (Dialog* dialog = h ? h->pauseDialog.get() : nullptr)
+        {
+            dialog->Open();
+        }
+    }
+    else
+    {
+        SetState(State::PLAYING);
+        if (Dialog* dialog = h ? h->pauseDialog.get() : nullptr)
+        {
+            dialog->Close();
+        }
+    }
+    PauseItems(isPause);
+}
+
+void GameManager::CloseInfoPanel()
+{
+    if (isShowTutorial)
+    {
+        SetState(State::TUTORIAL);
+        isShowTutorial = false;
+    }
+    else
+    {
+        StartGame();
+    }
+}
+
+void GameManager::PlayNextLevel()
+{
+    int l = LevelManager::level;
+    if (LevelManager::IsShowUnlockNewLevel())
+    {
+        LevelManager::UnlockLevel(l + 1);
+    }
+    else
+    {
+        LevelManager::PlayLevel(l + 1);
+    }
+}
+
+void GameManager::ReloadGameScene()
+{
+    if (Attributes::lives() >= 1)
+    {
+        Scenes::Reload();
+        return;
+    }
+    HUDController* h = hud.get();
+    if (Attributes::gems() <= 0)
+    {
+        if (h)
+        {
+            h->ShowToast("Not enough gems!");
+        }
+    }
+    else if (Dialog* dialog = h ? h->livesPurchaseDialog.get() : nullptr)
+    {
+        dialog->Open();
+    }
+}
+
+void GameManager::PayAndReplay()
+{
+    Attributes::PayLives(5);
+    if (Attributes::lives() >= 1)
+    {
+        Scenes::Reload();
+    }
+}
+
+void GameManager::BackToLevelEditor()
+{
+    Scenes::Load(Scenes::LEVEL_EDITOR);
+    if (AdmobController::instance)
+    {
+        AdmobController::instance->HideBanner();
+    }
+}
+
+void GameManager::BackToMainMenu()
+{
+    Scenes::Load(Scenes::MAIN_MENU);
+}
+
+void GameManager::ShowAdmobBanner(bool isShow)
+{
+    if (!AdmobController::instance)
+    {
+        return;
+    }
+    if (isShow)
+    {
+        AdmobController::instance->ShowBanner();
+    }
+    else
+    {
+        AdmobController::instance->HideBanner();
+    }
+}
+
+} // namespace game

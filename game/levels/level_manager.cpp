@@ -1,0 +1,160 @@
+#include "game/levels/level_manager.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/levels/asset_level_data.h"
+#include "game/levels/level_list.h"
+#include "game/levels/scenes.h"
+#include "game/objects/item.h"
+#include "game/state/attributes.h"
+
+#include <algorithm>
+
+namespace game
+{
+
+void LevelManager::ResetStatics()
+{
+    level = 0;
+    data.reset();
+    unlockLevel = -1;
+    instance = nullptr;
+}
+
+void LevelManager::PlayLevel(int newLevel, const std::function<void()>& fallback)
+{
+    level = newLevel;
+    if (level < 1)
+    {
+        return;
+    }
+    if (Attributes::lives() <= 2)
+    {
+        Attributes::PayLives(5);
+    }
+    if (Attributes::lives() >= 1)
+    {
+        // The list may hold fewer levels than the game numbers while levels are
+        // still being made; reading past it would load nothing playable.
+        std::optional<std::string> text = LevelList::Text(level);
+        if (!text)
+        {
+            engine::Log::Error("Level " + std::to_string(level) + " is not in the level list");
+            return;
+        }
+        data = LevelData::Create(*text);
+        Scenes::Load(Scenes::GAME_PLAY);
+    }
+    else if (fallback)
+    {
+        fallback();
+    }
+}
+
+bool LevelManager::IsShowUnlockNewLevel()
+{
+    if (level + 1 < Attributes::highest_level())
+    {
+        return false;
+    }
+    return std::find(finalLevels.begin(), finalLevels.end(), level) != finalLevels.end();
+}
+
+void LevelManager::UnlockLevel(int newLevel)
+{
+    unlockLevel = newLevel;
+    Scenes::Load(Scenes::MAP_SCENE);
+}
+
+std::string LevelManager::LevelToString(int value)
+{
+    int q = value / 30;
+    int r = value % 30;
+    int first = r != 0 ? q + 1 : q;
+    int second = r != 0 ? r : 30;
+    return std::to_string(first) + " - " + std::to_string(second);
+}
+
+void LevelManager::OnCreate()
+{
+    instance = this;
+}
+
+void LevelManager::OnDestroy()
+{
+    if (instance == this)
+    {
+        instance = nullptr;
+    }
+}
+
+void LevelManager::Start()
+{
+    Load(data);
+}
+
+void LevelManager::Load(const std::optional<LevelData>& record)
+{
+    if (!record)
+    {
+        engine::Log::Info("Level data not found!!!");
+        return;
+    }
+    Clear();
+    for (const LevelObjectData& entry : record->objects)
+    {
+        engine::GameObject* object = engine::Instantiate(entry.path);
+        Item* item = object ? object->GetComponent<Item>() : nullptr;
+        if (!item)
+        {
+            // Skip what cannot be placed and build the rest of the level.
+            engine::Log::Error("Level object '" + entry.path + "' skipped: " +
+                               (object ? "its template has no item" : "no such template"));
+            if (object)
+            {
+                engine::Destroy(object);
+            }
+            continue;
+        }
+        // Walking and flying traps take their path data here, before the placement.
+        item->LoadData(entry);
+    }
+    if (!record->background.empty())
+    {
+        if (auto* renderer = background.get())
+        {
+            renderer->sprite = record->background;
+            renderer->frame = 0;
+        }
+    }
+}
+
+void LevelManager::Load(AssetLevelData* asset)
+{
+    if (!asset)
+    {
+        engine::Log::Info("Level data not found!!!");
+        return;
+    }
+    Clear();
+    if (auto* objects = asset->GetAllObjects())
+    {
+        for (LevelObject& o : *objects)
+        {
+            o.CreateInstance();
+        }
+    }
+}
+
+void LevelManager::Clear()
+{
+    const auto& children = transform().children();
+    for (size_t i = children.size(); i-- > 0;)
+    {
+        engine::Destroy(&children[i]->gameObject());
+    }
+}
+
+} // namespace game

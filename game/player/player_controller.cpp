@@ -1,0 +1,305 @@
+#include "game/player/player_controller.h"
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/event_system.h"
+#include "game/gameplay/game_manager.h"
+#include "game/state/attributes.h"
+
+namespace game
+{
+
+PlayerController::PlayerController()
+{
+    // Messages and animation events that reach the character by name.
+    PublishMessage("Dead", [this](int effect) { Dead(static_cast<Trap::Effect>(effect)); });
+    Publish("OnDeadEnd", [this] { OnAnimationEnd("Dead"); });
+    Publish("OnBurnEnd", [this] { OnAnimationEnd("Burn"); });
+    Publish("Destroy", [this] { Destroy(); });
+}
+
+void PlayerController::Start()
+{
+    if (GameManager::instance)
+    {
+        GameManager::instance->AddStartGameEvent(gameObject().name(), [this] { OnGameStart(); });
+    }
+    CheckTouchGround();
+}
+
+void PlayerController::Update()
+{
+    CheckState();
+}
+
+void PlayerController::PhysicsStep()
+{
+    if (auto* a = anim.get(); a && rb2d)
+    {
+        a->SetFloat(AnimationState::Up, rb2d->velocity().y);
+    }
+}
+
+void PlayerController::CheckState()
+{
+    switch (playerState)
+    {
+    case State::PLAY:
+        Move(1.0f);
+        CheckControl();
+        CheckTouchGround();
+        if (isTouchWall && !isGround && rb2d && rb2d->velocity().y < 0.0f)
+        {
+            rb2d->SetVelocity({rb2d->velocity().x, -slideSpeed});
+        }
+        break;
+    case State::GAME_OVER:
+        if (isGround)
+        {
+            playerState = State::PAUSE;
+            Pause(true);
+        }
+        break;
+    case State::PAUSE:
+    case State::DEAD:
+        break;
+    }
+}
+
+void PlayerController::Move(float move)
+{
+    if (auto* body = rb2d.get())
+    {
+        body->SetVelocity({speed * (isFacingRight ? 1.0f : -1.0f) * move, body->velocity().y});
+    }
+}
+
+void PlayerController::CheckControl()
+{
+    if (engine::Input::touchCount() == 0)
+    {
+        return;
+    }
+    const engine::Touch& touch = engine::Input::GetTouch(0);
+    if (auto* events = engine::EventSystem::current(); events && events->IsPointerOverUi(touch.fingerId))
+    {
+        return;
+    }
+    if (touch.phase == engine::TouchPhase::BEGAN)
+    {
+        Jump();
+    }
+}
+
+bool PlayerController::Probe(const engine::Transform* point) const
+{
+    if (!point)
+    {
+        return false;
+    }
+    engine::Vec3 p = point->position();
+    for (engine::Collider* c : engine::Physics::OverlapCircle({p.x, p.y}, groundRadius, whatIsGround))
+    {
+        if (&c->gameObject() != &gameObject())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void PlayerController::CheckTouchGround()
+{
+    isTouchWall = Probe(frontCheck);
+    if (auto* a = anim.get())
+    {
+        a->SetBool(AnimationState::IsTouchWall, isTouchWall);
+    }
+    isGround = Probe(groundCheck);
+    if (auto* a = anim.get())
+    {
+        a->SetBool(AnimationState::IsGround, isGround);
+    }
+    if (isTouchWall && !isGround && rb2d && rb2d->velocity().y == 0.0f)
+    {
+        rb2d->SetVelocity({-0.02f, 0.0f});
+    }
+}
+
+void PlayerController::PlayJumpSound()
+{
+    if (Attributes::soundOn())
+    {
+        if (auto* s = sfx.get())
+        {
+            s->PlayOneShot(jumpSFX);
+        }
+    }
+}
+
+void PlayerController::Jump()
+{
+    engine::Rigidbody* body = rb2d.get();
+    if (!body)
+    {
+        return;
+    }
+    engine::Animator* a = anim.get();
+    if (isGround)
+    {
+        PlayJumpSound();
+        if (!isTouchWall && a)
+        {
+            a->SetTrigger(AnimationState::JumpTrigger);
+        }
+        float force = isTouchWall ? wallJumpForce : jumpForce;
+        if (body->velocity().y < 0.0f)
+        {
+            body->SetVelocity({0.0f, 0.0f});
+        }
+        body->AddForce({0.0f, force});
+    }
+    else if (isTouchWall)
+    {
+        PlayJumpSound();
+        if (a)
+        {
+            a->SetTrigger(AnimationState::JumpTrigger);
+        }
+        Flip();
+        body->SetVelocity({0.0f, 0.0f});
+        if (a)
+        {
+            a->SetBool(AnimationState::WallSlide, false);
+        }
+        body->AddForce(wallJumpDirection * jumpForce);
+    }
+}
+
+void PlayerController::Flip()
+{
+    isFacingRight = !isFacingRight;
+    engine::Vec3 s = transform().localScale();
+    s.x = isFacingRight ? 1.0f : -1.0f;
+    transform().SetLocalScale(s);
+}
+
+void PlayerController::Pause(bool isPause)
+{
+    engine::Rigidbody* body = rb2d.get();
+    if (body)
+    {
+        if (isPause)
+        {
+            engine::Vec2 v = body->velocity();
+            velocity = {v.x, v.y, 0.0f};
+            body->SetVelocity({0.0f, 0.0f});
+        }
+        else
+        {
+            body->SetVelocity({velocity.x, velocity.y});
+        }
+        body->SetKinematic(isPause);
+    }
+    if (auto* a = anim.get())
+    {
+        a->SetEnabled(!isPause);
+    }
+}
+
+void PlayerController::SetState(State state)
+{
+    playerState = state;
+    switch (state)
+    {
+    case State::PLAY:
+        Pause(false);
+        break;
+    case State::PAUSE:
+    case State::GAME_OVER:
+        Pause(true);
+        break;
+    case State::DEAD:
+        break;
+    }
+}
+
+void PlayerController::OnGameStart()
+{
+    playerState = State::PLAY;
+}
+
+void PlayerController::Dead(int cause)
+{
+    if (auto* body = rb2d.get())
+    {
+        body->SetVelocity({0.0f, 0.0f});
+    }
+    playerState = State::DEAD;
+    engine::Animator* a = anim.get();
+    if (!a)
+    {
+        return;
+    }
+    if (cause == BURNING_DEAD)
+    {
+        a->SetBool(AnimationState::Burn, true);
+    }
+    else if (cause == NORMAL_DEAD)
+    {
+        a->SetBool(AnimationState::Dead, true);
+    }
+}
+
+void PlayerController::Dead(Trap::Effect effect)
+{
+    if (playerState == State::DEAD)
+    {
+        return;
+    }
+    if (auto* body = rb2d.get())
+    {
+        body->SetVelocity({0.0f, 0.0f});
+    }
+    playerState = State::DEAD;
+    engine::Animator* a = anim.get();
+    if (!a)
+    {
+        return;
+    }
+    if (effect == Trap::Effect::BURN)
+    {
+        a->SetTrigger(AnimationState::Burn);
+    }
+    else if (effect == Trap::Effect::DEAD)
+    {
+        a->SetTrigger(AnimationState::Dead);
+    }
+}
+
+void PlayerController::OnAnimationEnd(const std::string& state)
+{
+    if (state != "Dead" && state != "Burn")
+    {
+        return;
+    }
+    gameObject().SetActive(false);
+    if (GameManager::instance)
+    {
+        GameManager::instance->SetState(GameState::GAMEOVER);
+        GameManager::instance->FinishLevel(false);
+    }
+}
+
+void PlayerController::Destroy()
+{
+    engine::Destroy(&gameObject());
+}
+
+} // namespace game

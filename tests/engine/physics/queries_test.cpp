@@ -1,0 +1,200 @@
+// Circle, point and ray queries on layer masks, and the layer collision matrix.
+#include "tests/engine/physics/physics_fixture.h"
+
+#include "tests/support/log_capture.h"
+
+#include <cmath>
+
+namespace physics_test
+{
+namespace
+{
+
+class QueriesTest : public PhysicsTest
+{
+  protected:
+    void SetUp() override
+    {
+        PhysicsTest::SetUp();
+        Brick("ground", {0, 0});
+        Body("player", {0.5f, 0}, {.type = Rigidbody::Type::KINEMATIC}, {0.5f, 0.5f}, false, PLAYER);
+        Brick("water", {-0.5f, 0}, {0.72f, 0.72f}, true, WATER);
+        Brick("far wall", {4, 0});
+        Brick("near wall", {2, 0});
+    }
+};
+
+struct OverlapCase
+{
+    const char* name;
+    uint32_t mask;
+    bool triggers;
+    std::vector<std::string> expected;
+};
+
+TEST_F(QueriesTest, OverlapCircleReturnsEveryColliderOnTheMask)
+{
+    const uint32_t ground = 1u << GROUND, player = 1u << PLAYER, water = 1u << WATER;
+    const OverlapCase cases[] = {
+        {"all layers", engine::Layers::ALL, true, {"ground", "player", "water"}},
+        {"ground only", ground, true, {"ground"}},
+        {"player only", player, true, {"player"}},
+        {"ground and water", ground | water, true, {"ground", "water"}},
+        {"without triggers", engine::Layers::ALL, false, {"ground", "player"}},
+        {"a layer nobody is on", 1u << 20, true, {}},
+        {"empty mask", 0u, true, {}},
+    };
+    for (const OverlapCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Names(Physics::OverlapCircle({0, 0}, 0.3f, c.mask, c.triggers)), c.expected);
+    }
+    // The masks the game builds from layer names.
+    EXPECT_EQ(Names(Physics::OverlapCircle({0, 0}, 0.3f, engine::Layers::Mask({"Ground", "Player"}))),
+              (std::vector<std::string>{"ground", "player"}));
+}
+
+TEST_F(QueriesTest, OverlapCircleTouchesOnlyWhatItReaches)
+{
+    // The near wall spans x 1.64 to 2.36.
+    EXPECT_TRUE(Physics::OverlapCircle({1.4f, 0}, 0.2f).empty());
+    EXPECT_EQ(Names(Physics::OverlapCircle({1.4f, 0}, 0.3f)), std::vector<std::string>{"near wall"});
+    EXPECT_EQ(Names(Physics::OverlapCircle({2, 0.5f}, 0.2f)), std::vector<std::string>{"near wall"});
+}
+
+TEST_F(QueriesTest, RaycastReturnsTheNearestHitOnTheMask)
+{
+    const uint32_t ground = 1u << GROUND;
+    auto hit = Physics::Raycast({1, 0}, {1, 0}, 10, ground);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->gameObject().name(), "near wall");
+    EXPECT_NEAR(hit->point.x, 1.64f, 1e-4f);
+    EXPECT_NEAR(hit->point.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(hit->normal.x, -1.0f, 1e-5f);
+    EXPECT_NEAR(hit->distance, 0.64f, 1e-4f);
+    EXPECT_NEAR(hit->fraction, 0.064f, 1e-5f);
+
+    // The direction need not be of unit length.
+    auto scaled = Physics::Raycast({1, 0}, {7, 0}, 10, ground);
+    ASSERT_TRUE(scaled);
+    EXPECT_NEAR(scaled->distance, 0.64f, 1e-4f);
+
+    EXPECT_FALSE(Physics::Raycast({1, 0}, {1, 0}, 0.6f, ground)) << "too short";
+    EXPECT_FALSE(Physics::Raycast({1, 0}, {1, 0}, 10, 1u << PLAYER)) << "nothing of that layer ahead";
+    EXPECT_FALSE(Physics::Raycast({1, 0}, {0, 1}, 10, ground)) << "nothing above";
+    EXPECT_FALSE(Physics::Raycast({1, 0}, {0, 0}, 10, ground)) << "no direction";
+
+    // Leftwards the player is nearer than the ground brick behind it.
+    auto left = Physics::Raycast({1.5f, 0}, {-1, 0}, 10);
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->collider->gameObject().name(), "player");
+    auto leftGround = Physics::Raycast({1.5f, 0}, {-1, 0}, 10, ground);
+    ASSERT_TRUE(leftGround);
+    EXPECT_EQ(leftGround->collider->gameObject().name(), "ground");
+    EXPECT_NEAR(leftGround->point.x, 0.36f, 1e-4f);
+}
+
+TEST_F(QueriesTest, ARayThatStartsInsideAColliderHitsItWhereItStarts)
+{
+    auto hit = Physics::Raycast({2, 0}, {1, 0}, 10, 1u << GROUND);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->gameObject().name(), "near wall");
+    EXPECT_EQ(hit->distance, 0.0f);
+    EXPECT_EQ(hit->point, Vec2(2, 0));
+    EXPECT_EQ(hit->normal, Vec2(-1, 0));
+    // Off the mask, the ray goes on to the next wall.
+    auto other = Physics::Raycast({2, 0}, {1, 0}, 10, 1u << WATER | 1u << PLAYER);
+    EXPECT_FALSE(other);
+}
+
+TEST_F(QueriesTest, TriggersCanBeLeftOutOfRays)
+{
+    auto hit = Physics::Raycast({-2, 0}, {1, 0}, 10, engine::Layers::ALL, true);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->gameObject().name(), "water");
+    auto solid = Physics::Raycast({-2, 0}, {1, 0}, 10, engine::Layers::ALL, false);
+    ASSERT_TRUE(solid);
+    EXPECT_EQ(solid->collider->gameObject().name(), "ground");
+}
+
+TEST_F(QueriesTest, InactiveObjectsAreNotFound)
+{
+    GameObject* wall = rt.Find("near wall");
+    wall->SetActive(false);
+    EXPECT_TRUE(Physics::OverlapCircle({2, 0}, 0.1f).empty());
+    auto hit = Physics::Raycast({1, 0}, {1, 0}, 10, 1u << GROUND);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->gameObject().name(), "far wall");
+    wall->SetActive(true);
+    EXPECT_EQ(Names(Physics::OverlapCircle({2, 0}, 0.1f)), std::vector<std::string>{"near wall"});
+}
+
+TEST_F(QueriesTest, ALayerChangeIsSeenByTheNextQuery)
+{
+    GameObject* wall = rt.Find("near wall");
+    wall->SetLayer(WATER);
+    EXPECT_TRUE(Physics::OverlapCircle({2, 0}, 0.1f, 1u << GROUND).empty());
+    EXPECT_EQ(Names(Physics::OverlapCircle({2, 0}, 0.1f, 1u << WATER)), std::vector<std::string>{"near wall"});
+}
+
+TEST(QueriesWithoutPhysicsTest, FindNothing)
+{
+    engine::Runtime rt;
+    EXPECT_TRUE(Physics::OverlapCircle({0, 0}, 1).empty());
+    EXPECT_FALSE(Physics::Raycast({0, 0}, {1, 0}, 1));
+    EXPECT_EQ(rt.GetSystem<PhysicsWorld>(), nullptr);
+}
+
+class LayerMatrixTest : public PhysicsTest
+{
+};
+
+TEST_F(LayerMatrixTest, IgnoredLayersPassThroughEachOther)
+{
+    for (int i = -3; i <= 3; ++i)
+    {
+        Brick("floor" + std::to_string(i), {i * 0.72f, 0});
+    }
+    GameObject& player = Body("player", {0, 2}, {}, {0.5f, 0.5f}, false, PLAYER);
+    GameObject& rock = Body("rock", {1.5f, 2}, {}, {0.5f, 0.5f}, false, engine::Layers::DEFAULT);
+    Physics::IgnoreLayerCollision(PLAYER, GROUND);
+    EXPECT_FALSE(Physics::GetLayerCollision(GROUND, PLAYER));
+    EXPECT_EQ(Physics::GetLayerCollisionMask(PLAYER) & (1u << GROUND), 0u);
+    Steps(40);
+    EXPECT_LT(player.transform().position().y, 0.0f);
+    EXPECT_NEAR(rock.transform().position().y, 0.61f, 0.02f);
+
+    // Moved to a layer that collides, the next body lands.
+    GameObject& other = Body("other", {-1.5f, 2}, {}, {0.5f, 0.5f}, false, PLAYER);
+    other.SetLayer(engine::Layers::DEFAULT);
+    Steps(40);
+    EXPECT_NEAR(other.transform().position().y, 0.61f, 0.02f);
+}
+
+TEST_F(LayerMatrixTest, TriggersObeyTheMatrixToo)
+{
+    Physics::IgnoreLayerCollision(PLAYER, WATER);
+    Record(Brick("pool", {0, 0}, {2, 2}, true, WATER));
+    Record(Body("player", {0, 0}, {.gravityScale = 0.0f}, {0.5f, 0.5f}, false, PLAYER));
+    Steps(3);
+    EXPECT_TRUE(TakeEvents().empty());
+    Physics::SetLayerCollision(PLAYER, WATER, true);
+    Steps(3);
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"pool enter player", "player enter pool"}));
+    Physics::IgnoreLayerCollision(WATER, PLAYER);
+    Steps(3);
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"pool exit player", "player exit pool"}));
+}
+
+TEST_F(LayerMatrixTest, LayersOutOfRangeAreRefused)
+{
+    testing_support::LogCapture log;
+    Physics::SetLayerCollision(-1, 3, false);
+    Physics::IgnoreLayerCollision(3, 32);
+    EXPECT_EQ(log.ErrorCount(), 2);
+    EXPECT_FALSE(Physics::GetLayerCollision(40, 1));
+    EXPECT_TRUE(Physics::GetLayerCollision(3, 3));
+}
+
+} // namespace
+} // namespace physics_test

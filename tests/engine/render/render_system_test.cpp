@@ -1,0 +1,334 @@
+// Frames drawn offscreen: where sprites land, mirroring, tint, order, frames, letterboxing.
+#include "tests/engine/render/render_fixture.h"
+
+#include "engine/render/renderer.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace render_testing;
+using engine::GameObject;
+using engine::SpriteInfo;
+using engine::Vec3;
+
+class RenderSystemTest : public RenderFixture
+{
+};
+
+TEST_F(RenderSystemTest, SpriteAtAKnownWorldPointCoversExactlyItsPixels)
+{
+    // 40 × 40 px at 100 px per unit: 0.4 units, centred on its position.
+    AddSolidSprite("Test/Green", 40, 40, GREEN);
+    camera->transform().SetPosition({1.0f, 0.5f, -10.0f});
+    Place("Test/Green", {3.0f, -1.0f, 0.0f});
+    Frame();
+    // Centre: 640 + (3 - 1) × 100 = 840; 360 - (-1 - 0.5) × 100 = 510.
+    EXPECT_EQ(Px(840, 510), GREEN);
+    EXPECT_EQ(Px(820, 490), GREEN);
+    EXPECT_EQ(Px(859, 529), GREEN);
+    EXPECT_EQ(Px(819, 510), BACKGROUND);
+    EXPECT_EQ(Px(860, 510), BACKGROUND);
+    EXPECT_EQ(Px(840, 489), BACKGROUND);
+    EXPECT_EQ(Px(840, 530), BACKGROUND);
+    EXPECT_EQ(Px(640, 360), BACKGROUND);
+}
+
+TEST_F(RenderSystemTest, PivotAndPixelsPerUnitComeFromTheSprite)
+{
+    // Art at twice the reference resolution, pivot at the bottom-left corner.
+    SpriteInfo info;
+    info.pixelsPerUnit = 200.0f;
+    info.pivotX = 0.0f;
+    info.pivotY = 1.0f;
+    engine::SpriteLibrary::Add("Test/Hi", engine::Image(200, 100, 0xffff0000u), info);
+    Place("Test/Hi", {0.0f, 0.0f, 0.0f});
+    Frame();
+    // 1 × 0.5 units → 100 × 50 px, extending right and up from the centre.
+    EXPECT_EQ(Px(640, 359), RED);
+    EXPECT_EQ(Px(739, 310), RED);
+    EXPECT_EQ(Px(740, 340), BACKGROUND);
+    EXPECT_EQ(Px(700, 309), BACKGROUND);
+    EXPECT_EQ(Px(639, 340), BACKGROUND);
+    EXPECT_EQ(Px(700, 360), BACKGROUND);
+}
+
+TEST_F(RenderSystemTest, MirroredSpritesAreMirrored)
+{
+    AddFacingSprite("Test/Facing", 100, 50);
+    struct Case
+    {
+        const char* name;
+        Vec3 scale;
+        Vec3 euler;
+        Vec3 parentScale;
+        bool mirrored;
+    };
+    const Case cases[] = {
+        {"plain", {1, 1, 1}, {0, 0, 0}, {1, 1, 1}, false},
+        {"negative x scale", {-1, 1, 1}, {0, 0, 0}, {1, 1, 1}, true},
+        {"Euler y 180", {1, 1, 1}, {0, 180, 0}, {1, 1, 1}, true},
+        {"mirrored parent", {1, 1, 1}, {0, 0, 0}, {-1, 1, 1}, true},
+        {"both ways: not mirrored", {-1, 1, 1}, {0, 180, 0}, {1, 1, 1}, false},
+    };
+    GameObject& parent = rt.CreateObject("parent");
+    parent.transform().SetPosition({-2.0f, 1.0f, 0.0f});
+    engine::SpriteRenderer& sr = Place("Test/Facing", {0, 0, 0});
+    sr.transform().SetParent(&parent.transform(), false);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        parent.transform().SetLocalScale(c.parentScale);
+        sr.transform().SetLocalScale(c.scale);
+        sr.transform().SetLocalEulerAngles(c.euler);
+        Frame();
+        // Centre at (640 - 200, 360 - 100); the halves are 50 px wide.
+        EXPECT_EQ(Px(440 - 25, 260), c.mirrored ? BLUE : RED);
+        EXPECT_EQ(Px(440 + 25, 260), c.mirrored ? RED : BLUE);
+        EXPECT_EQ(Px(440 - 50, 260), c.mirrored ? BLUE : RED);
+        EXPECT_EQ(Px(440 + 49, 260), c.mirrored ? RED : BLUE);
+        EXPECT_EQ(Px(440 + 50, 260), BACKGROUND);
+        EXPECT_EQ(Px(440 - 51, 260), BACKGROUND);
+    }
+}
+
+TEST_F(RenderSystemTest, TintedSpritesAreTinted)
+{
+    AddSolidSprite("Test/White", 20, 20, WHITE);
+    struct Case
+    {
+        engine::Color tint;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {{1, 1, 1, 1}, WHITE},
+        {{1, 0, 0, 1}, RED},
+        {{0, 0.5f, 1, 1}, Rgb(0, 128, 255)},
+        // Half transparent over the grey background.
+        {{1, 1, 1, 0.5f}, Rgb(153, 153, 153)},
+        {{1, 1, 1, 0}, BACKGROUND},
+    };
+    engine::SpriteRenderer& sr = Place("Test/White", {0, 0, 0});
+    for (const auto& c : cases)
+    {
+        sr.color = c.tint;
+        Frame();
+        uint32_t p = Px(640, 360);
+        for (int shift : {0, 8, 16})
+        {
+            EXPECT_NEAR(static_cast<int>((p >> shift) & 255), static_cast<int>((c.expected >> shift) & 255), 2)
+                << "tint " << c.tint.r << " " << c.tint.g << " " << c.tint.b << " " << c.tint.a;
+        }
+    }
+}
+
+TEST_F(RenderSystemTest, SortingOrderThenCreationOrderDecidesWhatIsOnTop)
+{
+    AddSolidSprite("Test/Red", 40, 40, RED);
+    AddSolidSprite("Test/Blue", 40, 40, BLUE);
+    AddSolidSprite("Test/Green", 40, 40, GREEN);
+    engine::SpriteRenderer& red = Place("Test/Red", {0, 0, 0});
+    engine::SpriteRenderer& blue = Place("Test/Blue", {0, 0, 0});
+    Frame();
+    EXPECT_EQ(Px(640, 360), BLUE) << "equal orders: the later object on top";
+    red.sortingOrder = 1;
+    Frame();
+    EXPECT_EQ(Px(640, 360), RED);
+    // The z position does not sort; only the order does.
+    blue.transform().SetPosition({0, 0, -5});
+    Frame();
+    EXPECT_EQ(Px(640, 360), RED);
+    engine::SpriteRenderer& green = Place("Test/Green", {0, 0, 0});
+    green.sortingOrder = -3;
+    Frame();
+    EXPECT_EQ(Px(640, 360), RED);
+}
+
+TEST_F(RenderSystemTest, OnlyActiveEnabledRenderersDraw)
+{
+    AddSolidSprite("Test/Red", 40, 40, RED);
+    engine::SpriteRenderer& sr = Place("Test/Red", {0, 0, 0});
+    sr.SetEnabled(false);
+    Frame();
+    EXPECT_EQ(Px(640, 360), BACKGROUND);
+    sr.SetEnabled(true);
+    sr.gameObject().SetActive(false);
+    Frame();
+    EXPECT_EQ(Px(640, 360), BACKGROUND);
+    sr.gameObject().SetActive(true);
+    Frame();
+    EXPECT_EQ(Px(640, 360), RED);
+    render->SetEnabled(false);
+    sr.color = {0, 0, 1, 1};
+    Frame();
+    EXPECT_EQ(Px(640, 360), RED) << "a disabled render system leaves the last frame";
+}
+
+TEST_F(RenderSystemTest, SheetFramesAreCutLeftToRight)
+{
+    SpriteInfo info;
+    info.frameCount = 3;
+    AddSprite(
+        "Test/Sheet", 90, 30, [](int x, int) { return (x < 30   ? RED
+                                                       : x < 60 ? GREEN
+                                                                : BLUE) |
+                                                      0xff000000u; }, info);
+    engine::SpriteRenderer& sr = Place("Test/Sheet", {0, 0, 0});
+    const uint32_t expected[] = {RED, GREEN, BLUE, BLUE};
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        sr.frame = frame;
+        Frame();
+        // One frame is 30 px wide, centred.
+        EXPECT_EQ(Px(640, 360), expected[frame]) << "frame " << frame;
+        EXPECT_EQ(Px(626, 360), expected[frame]);
+        EXPECT_EQ(Px(656, 360), BACKGROUND);
+    }
+}
+
+TEST_F(RenderSystemTest, RotationTurnsAboutZCounterClockwise)
+{
+    AddFacingSprite("Test/Facing", 100, 50);
+    engine::SpriteRenderer& sr = Place("Test/Facing", {0, 0, 0});
+    sr.transform().SetEulerAngles({0, 0, 90});
+    Frame();
+    // The red left half now points down, the blue right half up; 50 px wide.
+    EXPECT_EQ(Px(640, 360 + 30), RED);
+    EXPECT_EQ(Px(640, 360 - 30), BLUE);
+    EXPECT_EQ(Px(640 + 40, 360 - 30), BACKGROUND);
+}
+
+TEST_F(RenderSystemTest, MissingSpriteLogsOnceAndDrawsNothing)
+{
+    Place("Nope/Nothing", {0, 0, 0});
+    Frame(3);
+    EXPECT_EQ(log.Count("Missing sprite 'Nope/Nothing'"), 1) << log.Dump();
+    EXPECT_EQ(Px(640, 360), BACKGROUND);
+    Place("../outside", {0, 0, 0});
+    Frame(2);
+    EXPECT_EQ(log.Count("Missing sprite '../outside' (not a resource path)"), 1) << log.Dump();
+}
+
+TEST_F(RenderSystemTest, EachSpriteIsScaledOnceAndThenReused)
+{
+    AddSolidSprite("Test/Big", 400, 400, GREEN);
+    engine::SpriteRenderer& sr = Place("Test/Big", {0, 0, 0});
+    sr.transform().SetLocalScale({0.25f, 0.25f, 1});
+    Frame();
+    EXPECT_EQ(render->renderer()->stats().spriteBuilds, 1);
+    Frame(3);
+    EXPECT_EQ(render->renderer()->stats().spriteBuilds, 0);
+    EXPECT_EQ(render->renderer()->stats().sprites, 1);
+    sr.transform().SetLocalScale({-0.25f, 0.25f, 1});
+    Frame();
+    EXPECT_EQ(render->renderer()->stats().spriteBuilds, 1) << "a mirrored copy is made once";
+    Frame();
+    EXPECT_EQ(render->renderer()->stats().spriteBuilds, 0);
+    // Replacing the sprite's picture rebuilds it.
+    AddSolidSprite("Test/Big", 400, 400, RED);
+    Frame();
+    EXPECT_EQ(render->renderer()->stats().spriteBuilds, 1);
+    EXPECT_EQ(Px(640, 360), RED);
+}
+
+TEST_F(RenderSystemTest, ASpriteWhoseSizeKeepsChangingStillDrawsAtTheRightSize)
+{
+    AddSolidSprite("Test/Grow", 100, 100, GREEN);
+    engine::SpriteRenderer& sr = Place("Test/Grow", {0, 0, 0});
+    int builds = 0;
+    for (int i = 0; i < 30; ++i)
+    {
+        float s = 0.5f + 0.02f * static_cast<float>(i);
+        sr.transform().SetLocalScale({s, s, 1});
+        Frame();
+        builds += render->renderer()->stats().spriteBuilds;
+        int half = static_cast<int>(50 * s);
+        EXPECT_EQ(Px(640 + half - 2, 360), GREEN) << "scale " << s;
+        EXPECT_EQ(Px(640 + half + 2, 360), BACKGROUND) << "scale " << s;
+    }
+    EXPECT_LT(builds, 15) << "a scale tween must not rescale the picture every frame";
+}
+
+TEST_F(RenderSystemTest, OverlaysDrawAfterTheWorldInOrder)
+{
+    AddSolidSprite("Test/Red", 40, 40, RED);
+    Place("Test/Red", {0, 0, 0}).sortingOrder = 1000;
+    int late = render->AddOverlay(5, [](engine::Renderer& r) { r.FillRect({630, 350, 20, 20}, {0, 0, 1, 1}); });
+    render->AddOverlay(1, [](engine::Renderer& r) { r.FillRect({600, 340, 80, 40}, {0, 1, 0, 1}); });
+    render->AddOverlay(2, [](engine::Renderer&) { throw std::runtime_error("broken widget"); });
+    Frame();
+    EXPECT_EQ(Px(640, 360), BLUE);
+    EXPECT_EQ(Px(605, 360), GREEN);
+    EXPECT_TRUE(log.Contains("broken widget")) << log.Dump();
+    render->RemoveOverlay(late);
+    Frame();
+    EXPECT_EQ(Px(640, 360), GREEN);
+}
+
+TEST_F(RenderSystemTest, AStillFrameIsNotDrawnAgainUntilSomethingChanges)
+{
+    AddSolidSprite("Test/White", 40, 40, WHITE);
+    engine::SpriteRenderer& sr = Place("Test/White", {0, 0, 0});
+    Frame();
+    EXPECT_TRUE(render->lastFrameChanged());
+    Frame();
+    EXPECT_FALSE(render->lastFrameChanged());
+    EXPECT_EQ(Px(640, 360), WHITE) << "the picture stays when a frame is skipped";
+    sr.transform().SetPosition({1, 0, 0});
+    Frame();
+    EXPECT_TRUE(render->lastFrameChanged());
+    EXPECT_EQ(Px(740, 360), WHITE);
+    EXPECT_EQ(Px(640, 360), BACKGROUND);
+    sr.color = {0, 0, 1, 1};
+    Frame();
+    EXPECT_TRUE(render->lastFrameChanged()) << "a new tint is a change";
+    EXPECT_EQ(Px(740, 360), BLUE);
+    Frame();
+    EXPECT_FALSE(render->lastFrameChanged());
+    render->Invalidate();
+    Frame();
+    EXPECT_TRUE(render->lastFrameChanged());
+    // An overlay drawing something new is a change too.
+    float x = 100;
+    render->AddOverlay(0, [&x](engine::Renderer& r) { r.FillRect({x, 100, 10, 10}, {0, 1, 0, 1}); });
+    Frame();
+    EXPECT_TRUE(render->lastFrameChanged());
+    EXPECT_EQ(Px(105, 105), GREEN);
+    Frame();
+    EXPECT_FALSE(render->lastFrameChanged());
+    x = 200;
+    Frame();
+    EXPECT_TRUE(render->lastFrameChanged());
+    EXPECT_EQ(Px(205, 105), GREEN);
+    EXPECT_EQ(Px(105, 105), BACKGROUND);
+}
+
+class LetterboxedRenderTest : public RenderFixture
+{
+  protected:
+    LetterboxedRenderTest() : RenderFixture(1000, 1000)
+    {
+    }
+};
+
+TEST_F(LetterboxedRenderTest, SquareTargetShowsBarsAboveAndBelowAndScalesTheView)
+{
+    AddSolidSprite("Test/Green", 100, 100, GREEN);
+    Place("Test/Green", {6.0f, 0.0f, 0.0f});
+    Frame();
+    // Viewport 1000 × 562.5 from y = 218.75; 78.125 px per unit.
+    EXPECT_EQ(Px(500, 100), Rgb(0, 0, 0));
+    EXPECT_EQ(Px(500, 900), Rgb(0, 0, 0));
+    EXPECT_EQ(Px(500, 230), BACKGROUND);
+    // x = 6 units right of centre: 500 + 468.75; 78 px wide.
+    EXPECT_EQ(Px(969, 500), GREEN);
+    EXPECT_EQ(Px(935, 500), GREEN);
+    EXPECT_EQ(Px(925, 500), BACKGROUND);
+    // A sprite crossing the bar is cut at the viewport.
+    Place("Test/Green", {0.0f, 3.6f, 0.0f});
+    Frame();
+    EXPECT_EQ(Px(500, 225), GREEN);
+    EXPECT_EQ(Px(500, 210), Rgb(0, 0, 0));
+}
+
+} // namespace

@@ -1,0 +1,21 @@
+# Runs the synthesiser on a recipe with a fault and checks that it fails with
+# the expected "FILE:LINE: error: ..." line and leaves no WAV behind. The
+# recipe's first line names the expectation: "# expect LINE: TEXT".
+file(STRINGS ${RECIPE} first LIMIT_COUNT 1)
+if(NOT first MATCHES "^# expect ([0-9]+): (.+)$")
+  message(FATAL_ERROR "${RECIPE}: the first line must be '# expect LINE: TEXT'")
+endif()
+set(line ${CMAKE_MATCH_1})
+set(text ${CMAKE_MATCH_2})
+file(REMOVE ${OUT})
+execute_process(COMMAND ${TOOL} ${RECIPE} ${OUT} RESULT_VARIABLE result ERROR_VARIABLE errors)
+if(result EQUAL 0)
+  message(FATAL_ERROR "the synthesiser accepted ${RECIPE}")
+endif()
+string(FIND "${errors}" "${RECIPE}:${line}: error: ${text}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "expected '${RECIPE}:${line}: error: ${text}', got: ${errors}")
+endif()
+if(EXISTS ${OUT})
+  message(FATAL_ERROR "a failed recipe left ${OUT} behind")
+endif()
