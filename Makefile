@@ -24,7 +24,7 @@ run: build
 
 # The whole suite: the normal build, the sanitizer build, the built-in
 # levels' replays, and a short fuzzing run of the level parser.
-test: test-fast test-asan fuzz
+test: test-fast verify test-asan fuzz
 
 test-fast: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -43,6 +43,10 @@ fuzz: deps
 	@mkdir -p $(FUZZ_BUILD)/corpus && cp -n tests/fuzz/corpus/* $(FUZZ_BUILD)/corpus/ 2>/dev/null || true
 	@$(FUZZ_BUILD)/tests/fuzz/fuzz_level_data -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
 	  -print_final_stats=0 $(FUZZ_BUILD)/corpus 2>&1 | tail -n 3
+
+# Every built-in level's shipped replay must win it.
+verify: build
+	@$(BUILD)/app/quarrapin verify
 
 bench: deps
 	@cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARRAPIN_WERROR=$(WERROR) >/dev/null
