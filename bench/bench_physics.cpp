@@ -124,8 +124,8 @@ struct LayerLevel
         {
             engine::GameObject& o = rt.CreateObject("bullet");
             o.transform().SetPosition(BulletStart(i));
-            auto& rb = o.AddComponent<Rigidbody>(
-                Rigidbody::Def{.mass = 0.1f, .gravityScale = 0.0f, .continuous = true});
+            auto& rb =
+                o.AddComponent<Rigidbody>(Rigidbody::Def{.mass = 0.1f, .gravityScale = 0.0f, .continuous = true});
             o.AddComponent<CircleCollider>(CircleCollider::Def{.radius = 0.1f});
             bullets.push_back(&rb);
         }
@@ -293,8 +293,8 @@ void BM_PhysicsLayer_GameSecond(benchmark::State& state)
     {
         GameSecond(*level);
     }
-    state.counters["enters/s"] = benchmark::Counter(static_cast<double>(level->counter->enters) /
-                                                    static_cast<double>(state.iterations()));
+    state.counters["enters/s"] =
+        benchmark::Counter(static_cast<double>(level->counter->enters) / static_cast<double>(state.iterations()));
     state.counters["x"] = level->character->transform().position().x;
     state.counters["y"] = level->character->transform().position().y;
 }

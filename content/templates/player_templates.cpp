@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/template_registry.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/circle_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/player/player_controller.h"
 
@@ -30,12 +31,18 @@ void BuildCharacter(engine::GameObject& root, int id)
     body.gravityScale = 2.0f;
     body.freezeRotation = true;
     auto& rb = root.AddComponent<engine::Rigidbody>(body);
+    // A box for the body over a round foot: a box's corners catch on the
+    // seams between bricks, a circle rolls over them.
     engine::BoxCollider::Def box;
-    box.size = {0.44f, 0.6f};
-    box.offset = {0.0f, -0.08f};
+    box.size = {0.44f, 0.42f};
+    box.offset = {0.0f, 0.01f};
     box.friction = 0.0f;
-    box.edgeRadius = 0.02f;
     root.AddComponent<engine::BoxCollider>(box);
+    engine::CircleCollider::Def foot;
+    foot.radius = 0.19f;
+    foot.offset = {0.0f, -0.19f};
+    foot.friction = 0.0f;
+    root.AddComponent<engine::CircleCollider>(foot);
     AddSprite(root, "Players/Player" + n + "/Run", 20);
     auto& anim = AddAnimator(root, "anim/player" + n);
     auto& sfx = root.AddComponent<engine::AudioSource>();

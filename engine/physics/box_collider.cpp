@@ -25,7 +25,8 @@ BoxCollider::BoxCollider() : BoxCollider(Def{})
 
 BoxCollider::BoxCollider(const Def& def)
     : Collider(Shape::BOX, def.offset, def.isTrigger, def.friction, def.density),
-      size_(ValidSize(def.size) ? def.size : Vec2{1.0f, 1.0f}), edgeRadius_(ValidRadius(def.edgeRadius) ? def.edgeRadius : 0.0f)
+      size_(ValidSize(def.size) ? def.size : Vec2{1.0f, 1.0f}),
+      edgeRadius_(ValidRadius(def.edgeRadius) ? def.edgeRadius : 0.0f)
 {
 }
 

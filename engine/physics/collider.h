@@ -82,9 +82,9 @@ class Collider : public Component
     PhysicsWorld* world_ = nullptr;
     PhysicsWorld::Slot* slot_ = nullptr;
     b2Fixture* fixture_ = nullptr;
-    uint32_t serial_ = 0;      // creation order in the world: fixes the order of events
-    int layer_ = 0;            // layer the fixture is filtered with
-    unsigned version_ = 0;     // the object's transform version when the shape was fitted
+    uint32_t serial_ = 0;        // creation order in the world: fixes the order of events
+    int layer_ = 0;              // layer the fixture is filtered with
+    unsigned version_ = 0;       // the object's transform version when the shape was fitted
     std::array<float, 7> fit_{}; // the shape in body space when last fitted
 };
 

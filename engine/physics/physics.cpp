@@ -43,8 +43,8 @@ void Physics::SetLayerCollision(int a, int b, bool collide)
     Matrix& m = TheMatrix();
     auto set = [&](int row, int column) {
         uint32_t bit = 1u << column;
-        m.masks[static_cast<size_t>(row)] = collide ? (m.masks[static_cast<size_t>(row)] | bit)
-                                                    : (m.masks[static_cast<size_t>(row)] & ~bit);
+        m.masks[static_cast<size_t>(row)] =
+            collide ? (m.masks[static_cast<size_t>(row)] | bit) : (m.masks[static_cast<size_t>(row)] & ~bit);
     };
     set(a, b);
     set(b, a);

@@ -203,21 +203,39 @@ template <class F> void SendToObject(GameObject& object, const char* what, F&& c
 
 struct PhysicsWorld::Slot
 {
-    b2Body* body = nullptr;
+    // What every step looks at first, together: the step scans all bodies.
     // The object whose transform places the body.
     GameObject* owner = nullptr;
-    // nullptr: the static body of an object's colliders without a Rigidbody.
-    Rigidbody* rigidbody = nullptr;
-    std::vector<Collider*> colliders;
-    // What the body was last synced to.
+    // The owner's transform version and layer when last synced.
     unsigned version = 0;
-    b2Vec2 position{0.0f, 0.0f};
-    float angle = 0.0f;
-    std::array<float, 4> m{1.0f, 0.0f, 0.0f, 1.0f};
+    int ownerLayer = 0;
+    // The Box2D body's type and enabled flag, kept here so the scan need not
+    // touch the body.
+    b2BodyType type = b2_staticBody;
+    bool enabled = true;
+    bool hasChildColliders = false;
     // Steps left in which the world tests this body's trigger pairs itself
     // after a switch between kinematic and dynamic.
     int switchSteps = 0;
-    bool hasChildColliders = false;
+    b2Body* body = nullptr;
+    // nullptr: the static body of an object's colliders without a Rigidbody.
+    Rigidbody* rigidbody = nullptr;
+    std::vector<Collider*> colliders;
+    // Where the body was last put or found.
+    b2Vec2 position{0.0f, 0.0f};
+    float angle = 0.0f;
+    std::array<float, 4> m{1.0f, 0.0f, 0.0f, 1.0f};
+
+    void SetEnabled(bool on)
+    {
+        enabled = on;
+        body->SetEnabled(on);
+    }
+    void SetType(b2BodyType t)
+    {
+        type = t;
+        body->SetType(t);
+    }
 };
 
 struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
@@ -420,11 +438,15 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
             bd.type = b2_staticBody;
         }
         s.body = world->CreateBody(&bd);
+        s.type = bd.type;
+        s.enabled = bd.enabled;
+        s.ownerLayer = owner.layer();
         s.version = owner.transform().version();
         s.position = f.p;
         s.angle = f.angle;
         s.m = f.m;
         slots.push_back(std::move(slot));
+        bodiesChanged = true;
         if (rb)
         {
             rb->slot_ = &s;
@@ -450,6 +472,26 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
         {
             slots.erase(it);
         }
+        bodiesChanged = true;
+    }
+
+    // The bodies of Rigidbodies, in the order they were made: the only ones
+    // that move by simulation or can be kinematic.
+    const std::vector<Slot*>& Bodies()
+    {
+        if (bodiesChanged)
+        {
+            bodiesChanged = false;
+            bodies.clear();
+            for (auto& sp : slots)
+            {
+                if (sp->rigidbody)
+                {
+                    bodies.push_back(sp.get());
+                }
+            }
+        }
+        return bodies;
     }
 
     static Rigidbody* NearestRigidbody(const GameObject& object)
@@ -495,7 +537,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
     static void ApplyMass(Slot& s)
     {
         Rigidbody* rb = s.rigidbody;
-        if (!rb || s.body->GetType() != b2_dynamicBody)
+        if (!rb || s.type != b2_dynamicBody)
         {
             return;
         }
@@ -675,11 +717,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
     void TestOwnPairs()
     {
         std::map<uint64_t, Pair> found;
-        for (auto& sp : slots)
+        for (Slot* sp : Bodies())
         {
             Slot& s = *sp;
-            bool kinematic = s.body->GetType() == b2_kinematicBody;
-            if ((kinematic || s.switchSteps > 0) && s.body->IsEnabled())
+            bool kinematic = s.type == b2_kinematicBody;
+            if ((kinematic || s.switchSteps > 0) && s.enabled)
             {
                 for (Collider* c : s.colliders)
                 {
@@ -937,6 +979,26 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
         {
             Reshaped(s);
         }
+        RefilterLayers(s);
+    }
+
+    // Colliders whose object changed layer are filtered again.
+    static void RefilterLayers(Slot& s)
+    {
+        if (!s.hasChildColliders)
+        {
+            int layer = s.owner->layer();
+            if (layer != s.ownerLayer)
+            {
+                s.ownerLayer = layer;
+                for (Collider* c : s.colliders)
+                {
+                    c->layer_ = layer;
+                    c->fixture_->Refilter();
+                }
+            }
+            return;
+        }
         for (Collider* c : s.colliders)
         {
             int layer = c->gameObject().layer();
@@ -946,6 +1008,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
                 c->fixture_->Refilter();
             }
         }
+        s.ownerLayer = s.owner->layer();
     }
 
     void SyncAll()
@@ -964,7 +1027,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
         }
         for (auto& s : slots)
         {
-            if (s->body->IsEnabled())
+            if (s->enabled)
             {
                 SyncSlot(*s);
             }
@@ -973,10 +1036,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
 
     void WriteBack()
     {
-        for (auto& sp : slots)
+        for (Slot* sp : Bodies())
         {
             Slot& s = *sp;
-            if (!s.rigidbody || s.body->GetType() == b2_staticBody || !s.body->IsEnabled())
+            if (s.type == b2_staticBody || !s.enabled)
             {
                 continue;
             }
@@ -1047,6 +1110,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
     b2Vec2 gravity;
     std::unique_ptr<b2World> world;
     std::vector<std::unique_ptr<Slot>> slots;
+    std::vector<Slot*> bodies;
+    bool bodiesChanged = false;
     std::unordered_map<const GameObject*, Slot*> staticSlots;
     // Trigger pairs touching by Box2D's contacts, and by the world's own test.
     std::map<uint64_t, Pair> boxPairs;
@@ -1109,8 +1174,7 @@ void PhysicsWorld::SyncTransforms()
     impl_->SyncAll();
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, uint32_t layerMask,
-                                                   bool includeTriggers)
+std::vector<Collider*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, uint32_t layerMask, bool includeTriggers)
 {
     std::vector<Collider*> out;
     if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(radius))
@@ -1257,11 +1321,11 @@ void PhysicsWorld::RigidbodyEnabled(Rigidbody& rb)
         return;
     }
     Slot& s = w.SlotOf(rb);
-    if (!s.body->IsEnabled())
+    if (!s.enabled)
     {
         // The object may have moved while it was inactive.
         w.SyncSlot(s);
-        s.body->SetEnabled(true);
+        s.SetEnabled(true);
     }
     w.Flush();
 }
@@ -1273,7 +1337,7 @@ void PhysicsWorld::RigidbodyDisabled(Rigidbody& rb)
     {
         return;
     }
-    if (!rb.slot_ || !rb.body_->IsEnabled())
+    if (!rb.slot_ || !rb.slot_->enabled)
     {
         return;
     }
@@ -1281,7 +1345,7 @@ void PhysicsWorld::RigidbodyDisabled(Rigidbody& rb)
     {
         w.EndPairsOf(*c);
     }
-    rb.body_->SetEnabled(false);
+    rb.slot_->SetEnabled(false);
     w.Flush();
 }
 
@@ -1329,13 +1393,13 @@ void PhysicsWorld::RigidbodyTypeChanged(Rigidbody& rb)
     }
     Slot& s = *rb.slot_;
     b2BodyType type = ToB2(rb.def_.type);
-    if (s.body->GetType() == type)
+    if (s.type == type)
     {
         return;
     }
     // Box2D drops the body's contacts and remakes them over the next steps;
     // the world's own test holds its trigger pairs meanwhile.
-    s.body->SetType(type);
+    s.SetType(type);
     s.switchSteps = TYPE_SWITCH_STEPS;
     w.pairsChanged = true;
     Impl::ApplyMass(s);

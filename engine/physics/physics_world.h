@@ -9,7 +9,12 @@
 //   3. steps Box2D with fixed iterations;
 //   4. writes the simulated place of every moving body back to its transform;
 //   5. delivers trigger exits, trigger enters and solid contact starts to the
-//      behaviours of both objects, in that order and a fixed order within.
+//      enabled behaviours of both objects (a collider on a child of a body
+//      also reports to the body's object), exits first, then enters, then
+//      contact starts; within each, in the order the colliders entered the
+//      world. Nothing depends on addresses or the clock, so the same scene
+//      steps the same every time. Bodies never sleep: a sleeping body would
+//      miss a trap that is moved onto it by transform.
 //
 // Box2D only makes contacts where at least one body is dynamic. So that a
 // kinematic body (the paused character) still meets static and kinematic
@@ -17,7 +22,11 @@
 // its own overlap test for every trigger pair of a kinematic body with a
 // static or kinematic body. The same test bridges the steps in which Box2D
 // rebuilds a body's contacts after it switched between kinematic and
-// dynamic, so pausing inside a trigger neither exits nor re-enters it.
+// dynamic, so pausing inside a trigger neither exits nor re-enters it. (Solid
+// contacts do restart after a switch: a resumed body reports a contact start
+// with the floor again.) Two static colliders never report anything, however
+// they are moved; a trigger moved by transform that must see static objects
+// (the editor's touch marker) takes a kinematic Rigidbody.
 //
 // Contacts found in a step are delivered after it, never while the world is
 // locked. A collider that leaves the simulation (its object deactivated or

@@ -30,20 +30,20 @@ void LevelManager::PlayLevel(int newLevel, const std::function<void()>& fallback
     {
         return;
     }
+    // The list may hold fewer levels than the game numbers while levels are
+    // still being made: a level it lacks changes nothing, lives and gems included.
+    std::optional<std::string> text = LevelList::Text(level);
+    if (!text)
+    {
+        engine::Log::Error("Level " + std::to_string(level) + " is not in the level list");
+        return;
+    }
     if (Attributes::lives() <= 2)
     {
         Attributes::PayLives(5);
     }
     if (Attributes::lives() >= 1)
     {
-        // The list may hold fewer levels than the game numbers while levels are
-        // still being made; reading past it would load nothing playable.
-        std::optional<std::string> text = LevelList::Text(level);
-        if (!text)
-        {
-            engine::Log::Error("Level " + std::to_string(level) + " is not in the level list");
-            return;
-        }
         data = LevelData::Create(*text);
         Scenes::Load(Scenes::GAME_PLAY);
     }

@@ -30,8 +30,7 @@ TEST_F(BodiesTest, AForceGainsForceOverMassTimesOneStepAndIsThenCleared)
     const ForceCase cases[] = {
         {"unit mass, jump", {.gravityScale = 0.0f}, {0.5f, 0.5f}, {0.0f, 400.0f}, 1.0f},
         {"set mass", {.mass = 2.5f, .gravityScale = 0.0f}, {0.5f, 0.5f}, {100.0f, -50.0f}, 2.5f},
-        {"mass from density and area", {.useAutoMass = true, .gravityScale = 0.0f}, {0.5f, 2.0f}, {30.0f, 0.0f},
-         1.0f},
+        {"mass from density and area", {.useAutoMass = true, .gravityScale = 0.0f}, {0.5f, 2.0f}, {30.0f, 0.0f}, 1.0f},
         {"with gravity", {.mass = 4.0f}, {0.5f, 0.5f}, {-200.0f, 480.0f}, 4.0f},
     };
     float x = 0.0f;

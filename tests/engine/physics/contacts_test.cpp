@@ -1,6 +1,8 @@
 // Trigger enters and exits, solid contact starts, and what handlers may do.
 #include "tests/engine/physics/physics_fixture.h"
 
+#include "engine/core/ref.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -82,10 +84,14 @@ TEST_F(ContactsTest, TheOtherSideGetsAnExitWhenAnObjectLeavesTheSimulation)
          [](engine::Runtime&, GameObject&, GameObject& ball) { ball.GetComponent<Rigidbody>()->SetEnabled(false); },
          {"trap exit ball", "ball exit trap"},
          [](engine::Runtime&, GameObject&, GameObject& ball) { ball.GetComponent<Rigidbody>()->SetEnabled(true); }},
-        {"ball destroyed", [](engine::Runtime& rt, GameObject&, GameObject& ball) { rt.Destroy(&ball); },
-         {"trap exit ball"}, nullptr},
-        {"trap destroyed", [](engine::Runtime& rt, GameObject& trap, GameObject&) { rt.Destroy(&trap); },
-         {"ball exit trap"}, nullptr},
+        {"ball destroyed",
+         [](engine::Runtime& rt, GameObject&, GameObject& ball) { rt.Destroy(&ball); },
+         {"trap exit ball"},
+         nullptr},
+        {"trap destroyed",
+         [](engine::Runtime& rt, GameObject& trap, GameObject&) { rt.Destroy(&trap); },
+         {"ball exit trap"},
+         nullptr},
     };
     float y = 0.0f;
     for (const LeaveCase& c : cases)
@@ -145,13 +151,13 @@ TEST_F(ContactsTest, AHandlerMayDestroyWhatEntered)
     GameObject& killer = Brick("killer", {0, 0}, {1, 4}, true);
     Record(killer);
     killer.AddComponent<Killer>();
-    GameObject& a = Ball("a", {-1, 1});
-    GameObject& b = Ball("b", {-1, -1});
+    engine::Ref<GameObject> a = &Ball("a", {-1, 1});
+    engine::Ref<GameObject> b = &Ball("b", {-1, -1});
     Steps(10);
     EXPECT_EQ(TakeEvents(),
               (std::vector<std::string>{"killer enter a", "killer enter b", "killer exit a", "killer exit b"}));
-    EXPECT_TRUE(a.IsDestroyed());
-    EXPECT_TRUE(b.IsDestroyed());
+    EXPECT_FALSE(a) << "freed at the end of its frame";
+    EXPECT_FALSE(b);
     Steps(5);
     EXPECT_TRUE(TakeEvents().empty());
     EXPECT_EQ(world().bodyCount(), 1);
@@ -244,6 +250,24 @@ TEST_F(ContactsTest, ASolidContactStartIsDeliveredOnceToBothSides)
     EXPECT_NEAR(c.point.x, 0.5f, 0.26f);
 }
 
+TEST_F(ContactsTest, ABodyResumedFromKinematicStartsItsSolidContactsAgain)
+{
+    Record(Brick("floor", {0, 0}, {4, 0.72f}));
+    GameObject& box = Body("box", {0, 0.61f}, {}, {0.5f, 0.5f}, false, engine::Layers::DEFAULT);
+    Record(box);
+    auto* rb = box.GetComponent<Rigidbody>();
+    Steps(10);
+    EXPECT_EQ(TakeEvents().size(), 2u);
+    rb->SetKinematic(true);
+    Steps(10);
+    EXPECT_TRUE(TakeEvents().empty());
+    rb->SetKinematic(false);
+    Steps(10);
+    std::vector<std::string> got = TakeEvents();
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::string>{"box contact floor", "floor contact box"}));
+}
+
 TEST_F(ContactsTest, ABulletThatStopsItselfOnAWallIsSafe)
 {
     struct Stopper : engine::Behaviour
@@ -279,7 +303,7 @@ struct Flyer : engine::Behaviour
 struct KinematicCase
 {
     const char* name;
-    Rigidbody::Type target;   // the body being reached
+    Rigidbody::Type target;     // the body being reached
     bool moverHasKinematicBody; // else a static trigger moved by transform
     std::vector<std::string> expected;
 };
@@ -364,8 +388,8 @@ TEST_F(ContactsTest, PausingAndResumingInsideATriggerNeitherExitsNorReenters)
         SCOPED_TRACE(c.name);
         GameObject& treasure = Brick("treasure", {0, y}, {1, 1}, c.treasureIsTrigger, engine::Layers::DEFAULT);
         Record(treasure);
-        GameObject& character = Body("character", {-1.5f, y}, {.gravityScale = 0.0f, .velocity = {5, 0}},
-                                     {0.5f, 0.5f}, c.characterIsTrigger, PLAYER);
+        GameObject& character = Body("character", {-1.5f, y}, {.gravityScale = 0.0f, .velocity = {5, 0}}, {0.5f, 0.5f},
+                                     c.characterIsTrigger, PLAYER);
         Record(character);
         auto* rb = character.GetComponent<Rigidbody>();
         while (events.empty())
