@@ -32,15 +32,17 @@ void BuildCharacter(engine::GameObject& root, int id)
     body.freezeRotation = true;
     auto& rb = root.AddComponent<engine::Rigidbody>(body);
     // A box for the body over a round foot: a box's corners catch on the
-    // seams between bricks, a circle rolls over them.
+    // seams between bricks, a circle rolls over them. The foot is the widest
+    // part, so against a wall of bricks only the foot touches and the
+    // character slides down past the seams instead of hanging on them.
     engine::BoxCollider::Def box;
-    box.size = {0.44f, 0.42f};
+    box.size = {0.36f, 0.42f};
     box.offset = {0.0f, 0.01f};
     box.friction = 0.0f;
     root.AddComponent<engine::BoxCollider>(box);
     engine::CircleCollider::Def foot;
-    foot.radius = 0.19f;
-    foot.offset = {0.0f, -0.19f};
+    foot.radius = 0.22f;
+    foot.offset = {0.0f, -0.16f};
     foot.friction = 0.0f;
     root.AddComponent<engine::CircleCollider>(foot);
     AddSprite(root, "Players/Player" + n + "/Run", 20);

@@ -109,13 +109,18 @@ void GameManager::Start()
 
 void GameManager::Update()
 {
+    // A press is the primary button or a finger going down; it is on the UI
+    // when the pointer, or that finger, is over a UI element. Only a press
+    // asks the UI (the question walks every element).
+    bool pointerDown = engine::Input::GetPointerDown(0);
+    bool touchDown = engine::Input::touchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::BEGAN;
+    bool pressed = pointerDown || touchDown;
     bool overUi = false;
-    if (auto* events = engine::EventSystem::current())
+    if (auto* events = engine::EventSystem::current(); events && pressed)
     {
-        overUi = events->IsPointerOverUi();
+        overUi = (pointerDown && events->IsPointerOverUi()) ||
+                 (touchDown && events->IsPointerOverUi(engine::Input::GetTouch(0).fingerId));
     }
-    bool pressed = engine::Input::GetPointerDown(0) ||
-                   (engine::Input::touchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::BEGAN);
     if (overUi && pressed)
     {
         if (auto* h = hud.get())
