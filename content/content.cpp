@@ -15,6 +15,9 @@ void RegisterContent(engine::Runtime& runtime)
     RegisterPlayerTemplates(templates);
     RegisterBrickTemplates(templates);
     RegisterTrapTemplates(templates);
+    RegisterWalkerTemplates(templates);
+    RegisterFlyerTemplates(templates);
+    RegisterShooterTemplates(templates);
     RegisterItemTemplates(templates);
     RegisterUiTemplates(templates);
     RegisterScenes(runtime);

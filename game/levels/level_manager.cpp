@@ -7,10 +7,13 @@
 #include "game/levels/asset_level_data.h"
 #include "game/levels/level_list.h"
 #include "game/levels/scenes.h"
+#include "game/objects/flying_trap.h"
 #include "game/objects/item.h"
+#include "game/objects/moving_trap.h"
 #include "game/state/attributes.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace game
 {
@@ -118,7 +121,19 @@ void LevelManager::Load(const std::optional<LevelData>& record)
             }
             continue;
         }
-        // Walking and flying traps take their path data here, before the placement.
+        // Walking and flying traps take their path data here, before the
+        // placement. Only the exact classes do: a type derived from one of
+        // them is placed like any other item.
+        const Item& placed = *item;
+        const std::type_info& type = typeid(placed);
+        if (type == typeid(FlyingTrap))
+        {
+            static_cast<FlyingTrap*>(item)->LoadAditionalData(entry);
+        }
+        if (type == typeid(MovingTrap))
+        {
+            static_cast<MovingTrap*>(item)->LoadAditionalData(entry);
+        }
         item->LoadData(entry);
     }
     if (!record->background.empty())

@@ -1,0 +1,28 @@
+#include "game/objects/blow_gun_controller.h"
+
+namespace game
+{
+
+BlowGunController::BlowGunController()
+{
+    Publish("Fire", [this] { Fire(); });
+}
+
+void BlowGunController::Start()
+{
+    bulletPool.emplace(poolSize, bulletTemplate);
+}
+
+void BlowGunController::Fire()
+{
+    if (!bulletPool)
+    {
+        return;
+    }
+    if (BulletController* bullet = bulletPool->Get())
+    {
+        bullet->Create(bulletPosition);
+    }
+}
+
+} // namespace game

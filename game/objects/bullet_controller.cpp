@@ -1,0 +1,78 @@
+#include "game/objects/bullet_controller.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/layers.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/contact.h"
+#include "engine/physics/rigidbody.h"
+#include "game/gameplay/game_manager.h"
+#include "game/objects/trap.h"
+#include "game/player/player_controller.h"
+
+#include <cmath>
+
+namespace game
+{
+
+void BulletController::Create(engine::Transform* bullet)
+{
+    if (!bullet)
+    {
+        engine::Log::Error("Bullet '" + gameObject().name() + "': no muzzle to start from");
+        return;
+    }
+    transform().SetPosition(bullet->position());
+    engine::Vec3 e = bullet->eulerAngles();
+    if (std::fabs(e.y - 180.0f) <= 2.0f)
+    {
+        // A mirrored shooter: the same right direction without the mirror.
+        transform().SetEulerAngles({e.x, 0.0f, e.y - e.z});
+    }
+    else
+    {
+        transform().SetEulerAngles(e);
+    }
+    gameObject().SetActive(true);
+}
+
+void BulletController::Shoot()
+{
+    engine::Rigidbody* body = controller.get();
+    if (!body)
+    {
+        return;
+    }
+    engine::Vec3 right = engine::Affine::Rotation(transform().eulerAngles()).ApplyLinear({1.0f, 0.0f, 0.0f});
+    body->AddForce({speed * right.x, speed * right.y});
+}
+
+void BulletController::Update()
+{
+    Shoot();
+}
+
+void BulletController::OnContact(const engine::Contact& contact)
+{
+    (void)contact;
+    gameObject().SetActive(false);
+}
+
+void BulletController::OnTriggerEnter(engine::Collider& other)
+{
+    engine::GameObject& hit = other.gameObject();
+    if (hit.layer() == engine::Layers::NameToLayer("Ground"))
+    {
+        gameObject().SetActive(false);
+        return;
+    }
+    PlayerController* player = GameManager::GetPlayer();
+    if (player && &hit == &player->gameObject())
+    {
+        // The bullet goes on through the character.
+        hit.Deliver("Dead", static_cast<int>(Trap::Effect::DEAD), true);
+    }
+}
+
+} // namespace game

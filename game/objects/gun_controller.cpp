@@ -1,0 +1,23 @@
+#include "game/objects/gun_controller.h"
+
+namespace game
+{
+
+void GunController::Start()
+{
+    bulletPool.emplace(poolSize, bulletTemplate);
+}
+
+void GunController::AnimationEvent()
+{
+    if (!bulletPool)
+    {
+        return;
+    }
+    if (BulletController* bullet = bulletPool->Get())
+    {
+        bullet->Create(bulletPosition);
+    }
+}
+
+} // namespace game
