@@ -66,6 +66,13 @@ bool Input::GetBackKeyDown()
     return input && input->backDown();
 }
 
+const std::vector<TextInputEvent>& Input::textInput()
+{
+    static const std::vector<TextInputEvent> none;
+    InputSystem* input = Current();
+    return input ? input->textInput() : none;
+}
+
 void Input::SetTouchesAsPointer(bool on)
 {
     if (Runtime* runtime = Runtime::CurrentOrNull())

@@ -8,6 +8,7 @@
 // the top-left corner, x to the right, y down. The main camera turns them
 // into world points.
 #include "engine/core/vec.h"
+#include "engine/input/text_input_event.h"
 #include "engine/input/touch.h"
 
 #include <vector>
@@ -34,6 +35,9 @@ class Input
 
     // Escape on a keyboard, the back button on a phone: pressed in this frame.
     static bool GetBackKeyDown();
+
+    // Typing in this frame (passed on by the platform only while a text field has the focus).
+    static const std::vector<TextInputEvent>& textInput();
 
     // Whether touches also drive pointer button 0 (the editor turns it on).
     static void SetTouchesAsPointer(bool on);

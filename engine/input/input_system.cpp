@@ -13,6 +13,7 @@ namespace
 {
 // A host that stops stepping frames must not make the queue grow without end.
 constexpr size_t MAX_QUEUED = 4096;
+constexpr size_t MAX_QUEUED_TEXT = 4096;
 
 bool IsFingerEvent(InputEvent::Kind kind)
 {
@@ -89,6 +90,50 @@ void InputSystem::PushCancelAll()
     Push({InputEvent::Kind::CANCEL_ALL, 0, {}, -1});
 }
 
+void InputSystem::PushText(std::string utf8)
+{
+    if (utf8.empty())
+    {
+        return;
+    }
+    // Consecutive text joins up: a burst of typing is one piece.
+    if (!textQueue_.empty() && textQueue_.back().kind == TextInputEvent::Kind::TEXT)
+    {
+        textQueue_.back().text += utf8;
+        return;
+    }
+    TextInputEvent e;
+    e.text = std::move(utf8);
+    PushTextEvent(std::move(e));
+}
+
+void InputSystem::PushTextKey(TextInputEvent::Kind kind, bool shift, bool word)
+{
+    if (kind == TextInputEvent::Kind::TEXT)
+    {
+        return;
+    }
+    TextInputEvent e;
+    e.kind = kind;
+    e.shift = shift;
+    e.word = word;
+    PushTextEvent(std::move(e));
+}
+
+void InputSystem::PushTextEvent(TextInputEvent event)
+{
+    if (textQueue_.size() >= MAX_QUEUED_TEXT)
+    {
+        if (!textOverflowLogged_)
+        {
+            textOverflowLogged_ = true;
+            Log::Warning("Typing queue full: further keys are dropped until the next frame");
+        }
+        return;
+    }
+    textQueue_.push_back(std::move(event));
+}
+
 void InputSystem::AddFeed(std::shared_ptr<InputFeed> feed)
 {
     if (feed)
@@ -127,6 +172,9 @@ void InputSystem::FrameBegin()
     }
     backDown_ = false;
     overflowLogged_ = false;
+    textOverflowLogged_ = false;
+    text_.clear();
+    text_.swap(textQueue_);
 
     const long frame = Time::frameCount();
     for (size_t i = 0; i < feeds_.size(); ++i)
@@ -172,6 +220,11 @@ void InputSystem::FrameBegin()
 void InputSystem::Apply(const Pending& p, std::vector<Pending>& carry, std::vector<std::pair<int64_t, bool>>& blocked)
 {
     const InputEvent& e = p.event;
+    if (e.kind == InputEvent::Kind::MOUSE_DOWN || e.kind == InputEvent::Kind::MOUSE_MOVE ||
+        e.kind == InputEvent::Kind::MOUSE_UP)
+    {
+        mouseSeen_ = true;
+    }
     if (IsFingerEvent(e.kind))
     {
         if (!p.fingerOnly)
@@ -438,6 +491,17 @@ int InputSystem::FreeFingerId(int preferred) const
 
 void InputSystem::Publish()
 {
+    pointerFingerId_ = -1;
+    if (buttons_[0].byFinger)
+    {
+        for (const Slot& s : slots_)
+        {
+            if (s.source == buttons_[0].owner && !s.touch.fromMouse)
+            {
+                pointerFingerId_ = s.touch.fingerId;
+            }
+        }
+    }
     touches_.clear();
     for (Slot& s : slots_)
     {

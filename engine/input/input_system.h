@@ -20,8 +20,12 @@
 // - With touches-as-pointer (off by default; the editor turns it on) the
 //   primary touch (the first finger down while the pointer is free) also
 //   drives pointer button 0 and the pointer position.
+// - Typing (text and editing keys) queues separately and is handed out the
+//   same way: the frame's list is complete when the frame begins. Platforms
+//   pass typing on only while a text field wants it.
 #include "engine/core/system.h"
 #include "engine/input/input_event.h"
+#include "engine/input/text_input_event.h"
 #include "engine/input/touch.h"
 
 #include <memory>
@@ -66,9 +70,12 @@ class InputSystem : public System
     void PushMouseUp(int button, Vec2 position);
     void PushBack();
     void PushCancelAll();
+    // Typing for the focused text field (UTF-8 text, or an editing key).
+    void PushText(std::string utf8);
+    void PushTextKey(TextInputEvent::Kind kind, bool shift = false, bool word = false);
     size_t queuedEvents() const
     {
-        return queue_.size() + carried_.size();
+        return queue_.size() + carried_.size() + textQueue_.size();
     }
 
     // Feeds are asked for events at every frame start; the system keeps them.
@@ -100,6 +107,37 @@ class InputSystem : public System
     bool backDown() const
     {
         return backDown_;
+    }
+    // The typing of this frame, in the order it came.
+    const std::vector<TextInputEvent>& textInput() const
+    {
+        return text_;
+    }
+    // Whether pointer button 0 is (or was last) pressed by a finger through
+    // touches-as-pointer, and that finger's id (-1 when the mouse holds it).
+    bool PointerByFinger() const
+    {
+        return buttons_[0].byFinger;
+    }
+    int pointerFingerId() const
+    {
+        return pointerFingerId_;
+    }
+    // Whether a mouse has reported anything in this run (hover looks need one).
+    bool mouseSeen() const
+    {
+        return mouseSeen_;
+    }
+
+    // Set by the UI while a text field has the focus: the platform passes
+    // typing on (and shows a screen keyboard where there is one).
+    void SetTextInputWanted(bool on)
+    {
+        textInputWanted_ = on;
+    }
+    bool textInputWanted() const
+    {
+        return textInputWanted_;
     }
 
     // Switches; they act on the events applied from the next frame start on.
@@ -146,6 +184,7 @@ class InputSystem : public System
         int64_t owner = 0;
     };
 
+    void PushTextEvent(TextInputEvent event);
     void Apply(const Pending& p, std::vector<Pending>& carry, std::vector<std::pair<int64_t, bool>>& blocked);
     bool ApplyFinger(const Pending& p);
     void ApplyPointer(const Pending& p);
@@ -158,6 +197,8 @@ class InputSystem : public System
 
     std::vector<Pending> queue_;
     std::vector<Pending> carried_;
+    std::vector<TextInputEvent> textQueue_;
+    std::vector<TextInputEvent> text_;
     std::vector<std::shared_ptr<InputFeed>> feeds_;
     std::vector<Slot> slots_;
     std::vector<Touch> touches_;
@@ -168,6 +209,10 @@ class InputSystem : public System
     bool touchesAsPointer_ = false;
     bool mouseAsFinger_ = true;
     bool overflowLogged_ = false;
+    bool textOverflowLogged_ = false;
+    bool mouseSeen_ = false;
+    bool textInputWanted_ = false;
+    int pointerFingerId_ = -1;
 };
 
 } // namespace engine

@@ -48,6 +48,71 @@ int PointerButton(Uint8 sdlButton)
     }
 }
 
+// An editing key of a focused text field; false for every other key.
+bool TextKey(const SDL_KeyboardEvent& key, TextInputEvent& out)
+{
+    using Kind = TextInputEvent::Kind;
+    const Uint16 mod = key.keysym.mod;
+    // Ctrl on most systems, cmd on a Mac: both make the shortcuts.
+    const bool command = (mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+    out.shift = (mod & KMOD_SHIFT) != 0;
+    out.word = (mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0;
+    switch (key.keysym.sym)
+    {
+    case SDLK_BACKSPACE:
+        out.kind = Kind::BACKSPACE;
+        return true;
+    case SDLK_DELETE:
+        out.kind = Kind::DELETE_FORWARD;
+        return true;
+    case SDLK_LEFT:
+        out.kind = Kind::LEFT;
+        return true;
+    case SDLK_RIGHT:
+        out.kind = Kind::RIGHT;
+        return true;
+    case SDLK_UP:
+        out.kind = Kind::UP;
+        return true;
+    case SDLK_DOWN:
+        out.kind = Kind::DOWN;
+        return true;
+    case SDLK_HOME:
+        out.kind = Kind::HOME;
+        return true;
+    case SDLK_END:
+        out.kind = Kind::END;
+        return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        out.kind = Kind::ENTER;
+        return true;
+    default:
+        break;
+    }
+    if (!command || key.repeat != 0)
+    {
+        return false;
+    }
+    switch (key.keysym.sym)
+    {
+    case SDLK_a:
+        out.kind = Kind::SELECT_ALL;
+        return true;
+    case SDLK_c:
+        out.kind = Kind::COPY;
+        return true;
+    case SDLK_x:
+        out.kind = Kind::CUT;
+        return true;
+    case SDLK_v:
+        out.kind = Kind::PASTE;
+        return true;
+    default:
+        return false;
+    }
+}
+
 // One identity per finger of each touch device.
 int64_t FingerSource(SDL_TouchID device, SDL_FingerID finger)
 {
@@ -120,6 +185,23 @@ bool FeedSdlEvent(const SDL_Event& event, InputSystem& input, const SdlScreenVie
             input.PushBack();
             return true;
         }
+        if (input.textInputWanted())
+        {
+            TextInputEvent key;
+            if (TextKey(event.key, key))
+            {
+                input.PushTextKey(key.kind, key.shift, key.word);
+                return true;
+            }
+        }
+        return false;
+    case SDL_TEXTINPUT:
+        // Typed text arrives here, composed by the keyboard layout or an input method.
+        if (input.textInputWanted())
+        {
+            input.PushText(event.text.text);
+            return true;
+        }
         return false;
     case SDL_WINDOWEVENT:
         // A button or finger held while the window loses focus may never
@@ -135,6 +217,19 @@ bool FeedSdlEvent(const SDL_Event& event, InputSystem& input, const SdlScreenVie
         return true;
     default:
         return false;
+    }
+}
+
+void SyncSdlTextInput(const InputSystem& input)
+{
+    const bool active = SDL_IsTextInputActive() == SDL_TRUE;
+    if (input.textInputWanted() && !active)
+    {
+        SDL_StartTextInput();
+    }
+    else if (!input.textInputWanted() && active)
+    {
+        SDL_StopTextInput();
     }
 }
 

@@ -27,7 +27,14 @@ struct SdlScreenView
     int pixelHeight = 0;
 };
 
-// Whether the event was an input event the system took.
+// Whether the event was an input event the system took. Typing (text and
+// the editing keys of a text field, with ctrl or cmd + A, C, X, V) is taken
+// only while the input system says a text field wants it.
 bool FeedSdlEvent(const SDL_Event& event, InputSystem& input, const SdlScreenView& view);
+
+// Starts or stops SDL's text input to match what the input system wants, so
+// that a phone or browser shows its screen keyboard only while a field has
+// the focus. A host calls it once per frame, after the frame has run.
+void SyncSdlTextInput(const InputSystem& input);
 
 } // namespace engine

@@ -1,0 +1,244 @@
+#include "engine/ui/canvas.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/core/runtime.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/selectable.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine
+{
+namespace
+{
+// Orders canvases that share a sort order: the one registered last draws last.
+long& RegistrationCounter()
+{
+    static long counter = 0;
+    return counter;
+}
+
+RectF Intersect(const RectF& a, const RectF& b)
+{
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+RectF ToRectF(const UiRect& r)
+{
+    return {r.x, r.y, r.width, r.height};
+}
+
+bool SameRect(const RectF& a, const RectF& b)
+{
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+} // namespace
+
+UiRect Canvas::rootRect() const
+{
+    return {-referenceResolution.x * 0.5f, -referenceResolution.y * 0.5f, referenceResolution.x, referenceResolution.y};
+}
+
+UiMap Canvas::RootToScreen(const Viewport& viewport) const
+{
+    const float rw = std::max(1.0f, referenceResolution.x);
+    const float rh = std::max(1.0f, referenceResolution.y);
+    const float s = std::min(viewport.width / rw, viewport.height / rh);
+    const float left = viewport.x + (viewport.width - rw * s) * 0.5f;
+    const float top = viewport.y + (viewport.height - rh * s) * 0.5f;
+    return {{s, -s}, {left + rw * 0.5f * s, top + rh * 0.5f * s}};
+}
+
+float Canvas::scaleFactor() const
+{
+    return RootToScreen(Screen::viewport()).scale.x;
+}
+
+RectF Canvas::screenRect() const
+{
+    return ToRectF(RootToScreen(Screen::viewport()).Apply(rootRect()));
+}
+
+std::vector<Canvas*> Canvas::TopmostFirst(const Runtime& runtime)
+{
+    std::vector<Canvas*> all = runtime.FindAll<Canvas>();
+    std::stable_sort(all.begin(), all.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->overlayOrder_ != b->overlayOrder_)
+        {
+            return a->overlayOrder_ > b->overlayOrder_;
+        }
+        return a->enableSerial_ > b->enableSerial_;
+    });
+    return all;
+}
+
+void Canvas::Walk(const Viewport& viewport, const std::function<void(const Node&)>& visit) const
+{
+    const RectF screen{viewport.x, viewport.y, viewport.width, viewport.height};
+    std::function<void(GameObject&, const UiRect&, const UiMap&, const Node&, bool)> step;
+    step = [&](GameObject& object, const UiRect& parentRect, const UiMap& parentMap, const Node& above, bool root) {
+        UiRect rect = parentRect;
+        UiMap map = parentMap;
+        if (root)
+        {
+            rect = rootRect();
+            map = RootToScreen(viewport);
+        }
+        else if (RectTransform* rt = object.GetComponent<RectTransform>())
+        {
+            RectTransform::Placement p = rt->PlaceIn(parentRect, parentMap);
+            rect = p.rect;
+            map = p.toOuter;
+        }
+        Node node = above;
+        node.object = &object;
+        node.rect = ToRectF(map.Apply(rect));
+        node.scale = std::fabs(map.scale.y);
+        if (CanvasGroup* group = object.GetComponent<CanvasGroup>(); group && group->enabled())
+        {
+            node.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+            node.blocksRaycasts = node.blocksRaycasts && group->blocksRaycasts;
+        }
+        visit(node);
+        Node below = node;
+        if (RectMask* mask = object.GetComponent<RectMask>(); mask && mask->enabled())
+        {
+            below.clip = Intersect(node.clip, node.rect);
+        }
+        // Copied: the hierarchy must not change under the walk, but a graphic's draw is game-visible code.
+        std::vector<Transform*> children = object.transform().children();
+        for (Transform* child : children)
+        {
+            GameObject& c = child->gameObject();
+            if (!c.activeSelf() || c.IsDestroyed())
+            {
+                continue;
+            }
+            // A canvas inside a canvas draws on its own.
+            if (Canvas* inner = c.GetComponent<Canvas>(); inner && inner->enabled())
+            {
+                continue;
+            }
+            step(c, rect, map, below, false);
+        }
+    };
+    Node start;
+    start.clip = screen;
+    step(gameObject(), {}, {}, start, true);
+}
+
+GameObject* Canvas::Raycast(Vec2 screen) const
+{
+    if (!isActiveAndEnabled())
+    {
+        return nullptr;
+    }
+    GameObject* hit = nullptr;
+    Walk(Screen::viewport(), [&](const Node& n) {
+        if (!n.blocksRaycasts || !n.clip.Contains(screen) || !n.rect.Contains(screen))
+        {
+            return;
+        }
+        for (const auto& c : n.object->components())
+        {
+            auto* g = dynamic_cast<Graphic*>(c.get());
+            if (g && g->enabled() && !g->IsDestroyed() && g->raycastTarget)
+            {
+                hit = n.object;
+                return;
+            }
+        }
+    });
+    return hit;
+}
+
+void Canvas::Draw(Renderer& renderer)
+{
+    if (!isActiveAndEnabled())
+    {
+        return;
+    }
+    // Looks follow states that game code may have changed during the frame.
+    for (Selectable* s : gameObject().GetComponentsInChildren<Selectable>())
+    {
+        s->UpdateLook();
+    }
+    const Viewport viewport = renderer.viewport();
+    RectF current{viewport.x, viewport.y, viewport.width, viewport.height};
+    renderer.SetClip(current);
+    Walk(viewport, [&](const Node& n) {
+        if (n.clip.width <= 0.0f || n.clip.height <= 0.0f)
+        {
+            return;
+        }
+        for (size_t i = 0; i < n.object->components().size(); ++i)
+        {
+            auto* g = dynamic_cast<Graphic*>(n.object->components()[i].get());
+            if (!g || !g->enabled() || g->IsDestroyed())
+            {
+                continue;
+            }
+            if (!SameRect(current, n.clip))
+            {
+                current = n.clip;
+                renderer.SetClip(current);
+            }
+            CanvasDrawContext context{renderer, n.rect, n.clip, n.scale, n.alpha};
+            Runtime::Guard("Canvas draw", [&] { g->Draw(context); });
+            // A graphic may clip inside its rectangle; the next one starts from the walk's clip.
+            renderer.SetClip(current);
+        }
+    });
+    renderer.SetClip({viewport.x, viewport.y, viewport.width, viewport.height});
+}
+
+void Canvas::SyncOverlay()
+{
+    Runtime& rt = gameObject().runtime();
+    const bool wanted = isActiveAndEnabled();
+    RenderSystem* system = rt.GetSystem<RenderSystem>();
+    if (overlayId_ != 0 && (!wanted || system != overlaySystem_ || overlayOrder_ != sortOrder))
+    {
+        if (system && system == overlaySystem_)
+        {
+            system->RemoveOverlay(overlayId_);
+        }
+        overlayId_ = 0;
+        overlaySystem_ = nullptr;
+    }
+    if (wanted && overlayId_ == 0)
+    {
+        RenderSystem& render = rt.GetOrAddSystem<RenderSystem>();
+        Ref<Canvas> self(this);
+        overlayId_ = render.AddOverlay(sortOrder, [self](Renderer& r) {
+            if (Canvas* c = self.get())
+            {
+                c->Draw(r);
+            }
+        });
+        overlaySystem_ = &render;
+        overlayOrder_ = sortOrder;
+        enableSerial_ = ++RegistrationCounter();
+    }
+}
+
+void Canvas::OnEnable()
+{
+    EventSystem::Ensure(gameObject().runtime());
+    SyncOverlay();
+}
+
+void Canvas::OnDisable()
+{
+    SyncOverlay();
+}
+
+} // namespace engine

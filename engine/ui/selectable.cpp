@@ -1,0 +1,128 @@
+#include "engine/ui/selectable.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui_image.h"
+
+namespace engine
+{
+
+bool Selectable::IsInteractable() const
+{
+    if (!interactable || !isActiveAndEnabled())
+    {
+        return false;
+    }
+    for (const GameObject* o = &gameObject(); o; o = o->parent())
+    {
+        if (CanvasGroup* group = o->GetComponent<CanvasGroup>(); group && group->enabled() && !group->interactable)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+Selectable::State Selectable::currentState() const
+{
+    if (!IsInteractable())
+    {
+        return State::DISABLED;
+    }
+    if (isPressed())
+    {
+        return State::PRESSED;
+    }
+    if (hovered_)
+    {
+        return State::HIGHLIGHTED;
+    }
+    return State::NORMAL;
+}
+
+Graphic* Selectable::graphic() const
+{
+    if (Graphic* g = targetGraphic.get())
+    {
+        return g;
+    }
+    return gameObject().GetComponent<Graphic>();
+}
+
+void Selectable::UpdateLook()
+{
+    Graphic* g = graphic();
+    if (!g)
+    {
+        return;
+    }
+    const State state = currentState();
+    Color tint = Color::White();
+    std::string swap;
+    switch (transition)
+    {
+    case Transition::COLOR_TINT:
+        tint = state == State::DISABLED      ? colors.disabledColor
+               : state == State::PRESSED     ? colors.pressedColor
+               : state == State::HIGHLIGHTED ? colors.highlightedColor
+                                             : colors.normalColor;
+        break;
+    case Transition::SPRITE_SWAP:
+        swap = state == State::DISABLED      ? spriteState.disabledSprite
+               : state == State::PRESSED     ? spriteState.pressedSprite
+               : state == State::HIGHLIGHTED ? spriteState.highlightedSprite
+                                             : std::string();
+        break;
+    case Transition::NONE:
+        break;
+    }
+    g->SetStateTint(tint);
+    if (auto* image = dynamic_cast<UiImage*>(g))
+    {
+        image->SetSwapSprite(std::move(swap));
+    }
+}
+
+void Selectable::OnPointerPress(const PointerEvent& event)
+{
+    (void)event;
+    if (IsInteractable())
+    {
+        ++pressCount_;
+    }
+}
+
+void Selectable::OnPointerRelease(const PointerEvent& event)
+{
+    (void)event;
+    if (pressCount_ > 0)
+    {
+        --pressCount_;
+    }
+}
+
+void Selectable::OnDisable()
+{
+    pressCount_ = 0;
+    hovered_ = false;
+}
+
+void Selectable::SetSelected(bool selected)
+{
+    if (selected_ == selected)
+    {
+        return;
+    }
+    selected_ = selected;
+    if (selected)
+    {
+        OnSelect();
+    }
+    else
+    {
+        OnDeselect();
+    }
+}
+
+} // namespace engine
