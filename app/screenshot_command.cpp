@@ -7,6 +7,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/headless/offscreen_target.h"
 #include "engine/render/render_system.h"
+#include "engine/services/local_advertising_view.h"
 
 #include <charconv>
 #include <cstdio>
@@ -166,6 +167,8 @@ int RunScreenshot(const ScreenshotOptions& options, const ApplyLevel& applyLevel
     }
     engine::RenderSystem& render = runtime.GetOrAddSystem<engine::RenderSystem>();
     render.SetTarget(&target);
+    // The placeholder adverts, as the window shows them.
+    engine::LocalAdvertisingView::Install(runtime);
     runtime.scenes().Load(options.scene);
     runtime.scenes().ApplyPending();
     // Only the last frame is drawn; the others run at headless speed.

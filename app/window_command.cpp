@@ -2,14 +2,21 @@
 
 #include "content/content.h"
 #include "content/scenes/render_test_scene.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/application.h"
+#include "engine/platform/sdl/sdl_audio.h"
 #include "engine/platform/sdl/sdl_host.h"
+#include "engine/render/render_system.h"
+#include "engine/services/local_advertising_view.h"
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -32,6 +39,52 @@ bool ParseSize(const std::string& text, int& width, int& height)
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     return true;
+}
+
+using StartClock = std::chrono::steady_clock;
+// Set while the program starts, before main: the zero of the startup trace.
+const StartClock::time_point PROGRAM_START = StartClock::now();
+
+double MillisecondsSinceStart()
+{
+    return std::chrono::duration<double, std::milli>(StartClock::now() - PROGRAM_START).count();
+}
+
+// QUARRAPIN_TRACE_STARTUP=1: one line on standard error when the first frame
+// has been drawn into the window (it is shown right after), with the time
+// since the program started and where that time went.
+class StartupTrace : public engine::System
+{
+  public:
+    StartupTrace(engine::RenderSystem& render, std::string phases) : render_(render), phases_(std::move(phases))
+    {
+    }
+    static bool Wanted()
+    {
+        const char* v = std::getenv("QUARRAPIN_TRACE_STARTUP");
+        return v && *v && std::strcmp(v, "0") != 0;
+    }
+    void Render() override
+    {
+        if (!done_ && render_.lastFrameChanged())
+        {
+            done_ = true;
+            std::fprintf(stderr, "quarrapin: first frame drawn %.1f ms after start (%s)\n", MillisecondsSinceStart(),
+                         phases_.c_str());
+        }
+    }
+
+  private:
+    engine::RenderSystem& render_;
+    std::string phases_;
+    bool done_ = false;
+};
+
+std::string Phase(const char* name)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%s %.1f ms", name, MillisecondsSinceStart());
+    return text;
 }
 
 // One line, whatever the platform's message holds.
@@ -107,6 +160,7 @@ int RunWindow(const WindowOptions& options, const ApplyLevel& applyLevel)
     hostConfig.maxFrames = options.frames;
     // The window first: without a display there is nothing else to set up.
     engine::SdlHost host(hostConfig);
+    std::string phases = Phase("main") + ", ";
     if (!host.Open())
     {
         std::fprintf(stderr,
@@ -122,8 +176,14 @@ int RunWindow(const WindowOptions& options, const ApplyLevel& applyLevel)
         content::RegisterContent(runtime);
         content::RegisterRenderTestScene(runtime);
     };
+    phases += Phase("window") + ", ";
     engine::Application app(config);
     engine::Runtime& runtime = app.runtime();
+    phases += Phase("content") + ", ";
+    // Real sound, and the placeholder adverts drawn over the game.
+    engine::AudioSystem::Install(runtime, engine::OpenSdlAudio());
+    engine::LocalAdvertisingView::Install(runtime);
+    phases += Phase("audio") + ", ";
     std::string scene = options.scene;
     if (scene.empty())
     {
@@ -140,6 +200,12 @@ int RunWindow(const WindowOptions& options, const ApplyLevel& applyLevel)
     }
     runtime.scenes().Load(scene);
     runtime.scenes().ApplyPending();
+    if (StartupTrace::Wanted())
+    {
+        // Added after the render system, so it sees the frame just drawn.
+        engine::RenderSystem& render = runtime.GetOrAddSystem<engine::RenderSystem>();
+        runtime.AddSystem<StartupTrace>(render, phases + Phase("scene"));
+    }
     host.Run(runtime);
     if (options.frames > 0)
     {

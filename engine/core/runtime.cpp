@@ -146,6 +146,10 @@ void Runtime::RefreshComponent(Component& c)
         Guard("OnCreate", [&] { c.OnCreate(); });
     }
     bool live = present && c.enabled_ && !c.destroyed_ && !o.destroyed_;
+    if (live != c.live_)
+    {
+        ++liveGeneration_;
+    }
     if (live && !c.live_)
     {
         c.live_ = true;
@@ -232,6 +236,27 @@ GameObject* Runtime::Find(std::string_view name) const
     return nullptr;
 }
 
+const std::vector<Component*>& Runtime::LiveOfType(std::type_index type, bool (*isType)(Component*)) const
+{
+    TypeQuery& q = typeQueries_[type];
+    if (q.generation != liveGeneration_)
+    {
+        q.generation = liveGeneration_;
+        q.found.clear();
+        for (const auto& o : objects_)
+        {
+            for (const auto& c : o->components_)
+            {
+                if (c->live_ && isType(c.get()))
+                {
+                    q.found.push_back(c.get());
+                }
+            }
+        }
+    }
+    return q.found;
+}
+
 std::vector<GameObject*> Runtime::Objects() const
 {
     std::vector<GameObject*> out;
@@ -252,6 +277,7 @@ void Runtime::FlushDestroyed()
         return;
     }
     destructionPending_ = false;
+    ++liveGeneration_;
     // OnDestroy for every marked component, then free.
     for (auto& o : objects_)
     {

@@ -23,6 +23,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace engine
@@ -72,44 +74,18 @@ class Runtime
     // The first component of type T (or derived) that is active and enabled.
     template <class T> T* FindBehaviour() const
     {
-        for (const auto& o : objects_)
-        {
-            if (o->destroyed_ || !o->built_)
-            {
-                continue;
-            }
-            for (const auto& c : o->components_)
-            {
-                if (c->isActiveAndEnabled())
-                {
-                    if (T* t = dynamic_cast<T*>(c.get()))
-                    {
-                        return t;
-                    }
-                }
-            }
-        }
-        return nullptr;
+        const std::vector<Component*>& all = LiveOfType(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+        return all.empty() ? nullptr : dynamic_cast<T*>(all.front());
     }
+    // Every active and enabled component of type T (or derived), in creation order.
     template <class T> std::vector<T*> FindAll() const
     {
+        const std::vector<Component*>& all = LiveOfType(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
         std::vector<T*> out;
-        for (const auto& o : objects_)
+        out.reserve(all.size());
+        for (Component* c : all)
         {
-            if (o->destroyed_ || !o->built_)
-            {
-                continue;
-            }
-            for (const auto& c : o->components_)
-            {
-                if (c->isActiveAndEnabled())
-                {
-                    if (T* t = dynamic_cast<T*>(c.get()))
-                    {
-                        out.push_back(t);
-                    }
-                }
-            }
+            out.push_back(dynamic_cast<T*>(c));
         }
         return out;
     }
@@ -179,6 +155,9 @@ class Runtime
     void MarkDestroyed(GameObject& object);
     void FlushDestroyed();
     template <class F> void ForEachBehaviour(size_t count, F&& fn);
+    // The live components that `isType` accepts, kept per type until a
+    // component goes live or stops being live (queries run every frame).
+    const std::vector<Component*>& LiveOfType(std::type_index type, bool (*isType)(Component*)) const;
 
     SceneManager scenes_;
     TemplateRegistry templates_;
@@ -198,6 +177,13 @@ class Runtime
     bool quitRequested_ = false;
     int physicsTicks_ = 0; // in 1/300 s: a frame adds 5, a physics step takes 6
     Runtime* previous_ = nullptr;
+    unsigned liveGeneration_ = 0;
+    struct TypeQuery
+    {
+        unsigned generation = ~0u;
+        std::vector<Component*> found;
+    };
+    mutable std::unordered_map<std::type_index, TypeQuery> typeQueries_;
 };
 
 // Shorthands for the run in progress.

@@ -39,6 +39,21 @@ std::optional<Image> FromSurface(SDL_Surface* loaded, const std::string& what)
         SDL_FreeSurface(loaded);
         return std::nullopt;
     }
+    // Straight into the image when SDL can (no palette, no colour key to
+    // turn into alpha): a background is 15 MB, and each copy of it costs.
+    if (!SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) && !SDL_HasColorKey(loaded))
+    {
+        Image image(loaded->w, loaded->h);
+        SDL_LockSurface(loaded);
+        int converted = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
+                                          SDL_PIXELFORMAT_ARGB8888, image.pixels.data(), loaded->w * 4);
+        SDL_UnlockSurface(loaded);
+        if (converted == 0)
+        {
+            SDL_FreeSurface(loaded);
+            return image;
+        }
+    }
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (!argb)
@@ -58,40 +73,14 @@ std::optional<Image> FromSurface(SDL_Surface* loaded, const std::string& what)
     return image;
 }
 
-// Pixels in premultiplied float, for filtering.
-struct Premultiplied
+// One source pixel in premultiplied float (r g b a), for filtering.
+void Premultiply(uint32_t c, float* out)
 {
-    int width = 0;
-    int height = 0;
-    std::vector<float> v; // r g b a per pixel
-
-    float* Row(int y)
-    {
-        return v.data() + static_cast<size_t>(y) * width * 4;
-    }
-};
-
-Premultiplied ToPremultiplied(const Image& source, PixelRect part)
-{
-    Premultiplied p;
-    p.width = part.width;
-    p.height = part.height;
-    p.v.resize(static_cast<size_t>(p.width) * p.height * 4);
-    for (int y = 0; y < part.height; ++y)
-    {
-        float* out = p.Row(y);
-        for (int x = 0; x < part.width; ++x)
-        {
-            uint32_t c = source.At(part.x + x, part.y + y);
-            float a = static_cast<float>(c >> 24) / 255.0f;
-            out[0] = static_cast<float>((c >> 16) & 255) * a;
-            out[1] = static_cast<float>((c >> 8) & 255) * a;
-            out[2] = static_cast<float>(c & 255) * a;
-            out[3] = a;
-            out += 4;
-        }
-    }
-    return p;
+    float a = static_cast<float>(c >> 24) / 255.0f;
+    out[0] = static_cast<float>((c >> 16) & 255) * a;
+    out[1] = static_cast<float>((c >> 8) & 255) * a;
+    out[2] = static_cast<float>(c & 255) * a;
+    out[3] = a;
 }
 
 // Weights of source samples for each destination sample along one axis.
@@ -144,68 +133,63 @@ std::vector<Tap> Taps(int sourceSize, int destSize)
     return taps;
 }
 
-Premultiplied Scale(Premultiplied& in, int width, int height)
+// A premultiplied float row back to straight-alpha pixels.
+void StoreRow(const float* s, int width, uint32_t* into)
 {
-    // Horizontal pass, then vertical.
-    std::vector<Tap> tx = Taps(in.width, width);
-    Premultiplied mid;
-    mid.width = width;
-    mid.height = in.height;
-    mid.v.assign(static_cast<size_t>(width) * in.height * 4, 0.0f);
-    for (int y = 0; y < in.height; ++y)
+    // Rounds half away from zero like std::lround, for the non-negative
+    // values here (exact: a float plus 0.5 is exact in double), without its call.
+    auto round = [](float v) { return static_cast<int>(static_cast<double>(v) + 0.5); };
+    for (int x = 0; x < width; ++x, s += 4)
     {
-        const float* src = in.Row(y);
-        float* out = mid.Row(y);
-        for (int x = 0; x < width; ++x)
+        float a = std::clamp(s[3], 0.0f, 1.0f);
+        uint32_t c = 0;
+        if (a > 0.0f)
         {
-            const Tap& tap = tx[static_cast<size_t>(x)];
-            float acc[4] = {0, 0, 0, 0};
-            for (size_t k = 0; k < tap.weights.size(); ++k)
-            {
-                const float* s = src + (tap.first + static_cast<int>(k)) * 4;
-                float w = tap.weights[k];
-                acc[0] += s[0] * w, acc[1] += s[1] * w, acc[2] += s[2] * w, acc[3] += s[3] * w;
-            }
-            std::memcpy(out + x * 4, acc, sizeof acc);
+            auto channel = [a, round](float v) { return round(std::clamp(v / a, 0.0f, 255.0f)); };
+            c = Image::Pack(channel(s[0]), channel(s[1]), channel(s[2]), round(a * 255.0f));
         }
+        into[x] = c;
     }
-    std::vector<Tap> ty = Taps(in.height, height);
-    Premultiplied out;
-    out.width = width;
-    out.height = height;
-    out.v.assign(static_cast<size_t>(width) * height * 4, 0.0f);
-    for (int y = 0; y < height; ++y)
-    {
-        const Tap& tap = ty[static_cast<size_t>(y)];
-        float* dst = out.Row(y);
-        for (size_t k = 0; k < tap.weights.size(); ++k)
-        {
-            const float* src = mid.Row(tap.first + static_cast<int>(k));
-            float w = tap.weights[k];
-            for (int i = 0; i < width * 4; ++i)
-            {
-                dst[i] += src[i] * w;
-            }
-        }
-    }
-    return out;
 }
 
-void Store(Premultiplied& p, Image& into, int atX, int atY)
+bool IsOpaque(const Image& source, PixelRect part)
 {
-    for (int y = 0; y < p.height; ++y)
+    for (int y = 0; y < part.height; ++y)
     {
-        const float* s = p.Row(y);
-        for (int x = 0; x < p.width; ++x, s += 4)
+        const uint32_t* row = source.pixels.data() + static_cast<size_t>(part.y + y) * source.width + part.x;
+        for (int x = 0; x < part.width; ++x)
         {
-            float a = std::clamp(s[3], 0.0f, 1.0f);
-            uint32_t c = 0;
-            if (a > 0.0f)
+            if ((row[x] >> 24) != 255)
             {
-                auto channel = [a](float v) { return static_cast<int>(std::lround(std::clamp(v / a, 0.0f, 255.0f))); };
-                c = Image::Pack(channel(s[0]), channel(s[1]), channel(s[2]), static_cast<int>(std::lround(a * 255.0f)));
+                return false;
             }
-            into.At(atX + x, atY + y) = c;
+        }
+    }
+    return true;
+}
+
+// Halving an opaque picture (art made at twice the size it is drawn at):
+// each pixel the rounded mean of a 2 × 2 block, exactly what the general
+// filter gives there, in whole numbers.
+void HalveOpaque(const Image& source, PixelRect part, Image& into, PixelRect at)
+{
+    for (int y = 0; y < at.height; ++y)
+    {
+        const uint32_t* top = source.pixels.data() + static_cast<size_t>(part.y + 2 * y) * source.width + part.x;
+        const uint32_t* bottom = top + source.width;
+        uint32_t* out = &into.At(at.x, at.y + y);
+        for (int x = 0; x < at.width; ++x)
+        {
+            uint32_t p[4] = {top[2 * x], top[2 * x + 1], bottom[2 * x], bottom[2 * x + 1]};
+            auto mean = [&p](int shift) {
+                uint32_t sum = 2;
+                for (uint32_t c : p)
+                {
+                    sum += (c >> shift) & 255;
+                }
+                return static_cast<int>(sum >> 2);
+            };
+            out[x] = Image::Pack(mean(16), mean(8), mean(0));
         }
     }
 }
@@ -234,9 +218,68 @@ void ResampleInto(const Image& source, PixelRect part, Image& into, PixelRect at
         }
         return;
     }
-    Premultiplied p = ToPremultiplied(source, part);
-    Premultiplied scaled = Scale(p, at.width, at.height);
-    Store(scaled, into, at.x, at.y);
+    if (part.width == 2 * at.width && part.height == 2 * at.height && IsOpaque(source, part))
+    {
+        HalveOpaque(source, part, into, at);
+        return;
+    }
+    // Separable: each source row is scaled across once, then output rows
+    // blend the few scaled rows they cover. Only those rows are kept (in a
+    // ring), never a float copy of the whole picture: a background at twice
+    // the screen's size would need over 100 MB that way.
+    std::vector<Tap> tx = Taps(part.width, at.width);
+    std::vector<Tap> ty = Taps(part.height, at.height);
+    size_t ringSize = 1;
+    for (const Tap& t : ty)
+    {
+        ringSize = std::max(ringSize, t.weights.size());
+    }
+    const size_t rowFloats = static_cast<size_t>(at.width) * 4;
+    std::vector<float> ring(ringSize * rowFloats);
+    std::vector<int> ringRow(ringSize, -1);
+    std::vector<float> source4(static_cast<size_t>(part.width) * 4);
+    std::vector<float> acc(rowFloats);
+    auto scaledRow = [&](int row) -> const float* {
+        size_t slot = static_cast<size_t>(row) % ringSize;
+        float* out = ring.data() + slot * rowFloats;
+        if (ringRow[slot] == row)
+        {
+            return out;
+        }
+        ringRow[slot] = row;
+        for (int x = 0; x < part.width; ++x)
+        {
+            Premultiply(source.At(part.x + x, part.y + row), source4.data() + static_cast<size_t>(x) * 4);
+        }
+        for (int x = 0; x < at.width; ++x)
+        {
+            const Tap& tap = tx[static_cast<size_t>(x)];
+            float sum[4] = {0, 0, 0, 0};
+            for (size_t k = 0; k < tap.weights.size(); ++k)
+            {
+                const float* p = source4.data() + static_cast<size_t>(tap.first + static_cast<int>(k)) * 4;
+                float w = tap.weights[k];
+                sum[0] += p[0] * w, sum[1] += p[1] * w, sum[2] += p[2] * w, sum[3] += p[3] * w;
+            }
+            std::memcpy(out + static_cast<size_t>(x) * 4, sum, sizeof sum);
+        }
+        return out;
+    };
+    for (int y = 0; y < at.height; ++y)
+    {
+        const Tap& tap = ty[static_cast<size_t>(y)];
+        std::fill(acc.begin(), acc.end(), 0.0f);
+        for (size_t k = 0; k < tap.weights.size(); ++k)
+        {
+            const float* src = scaledRow(tap.first + static_cast<int>(k));
+            float w = tap.weights[k];
+            for (size_t i = 0; i < rowFloats; ++i)
+            {
+                acc[i] += src[i] * w;
+            }
+        }
+        StoreRow(acc.data(), at.width, &into.At(at.x, at.y + y));
+    }
 }
 } // namespace
 

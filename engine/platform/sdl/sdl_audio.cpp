@@ -109,7 +109,9 @@ std::unique_ptr<AudioBackend> OpenSdlAudio(const SdlAudioOptions& options)
     if (Mix_OpenAudio(options.frequency, MIX_DEFAULT_FORMAT, 2, options.chunkSize) != 0)
     {
         std::string reason = std::string("no sound device (") + Mix_GetError() + ")";
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // SDL's audio stays initialised: shutting it down waits for the
+        // driver's device-watch thread (a tenth of a second with ALSA),
+        // which held up the first frame. It goes with the process.
         return Silent(reason);
     }
     return std::make_unique<SdlMixerBackend>();

@@ -1,0 +1,84 @@
+#pragma once
+// Puts the local placeholder adverts on screen, as an advertising network's
+// views would be: every visible banner of the LocalAdvertising service as a
+// labelled strip (a standard banner 320 × 50 centred at its edge, a
+// screen-wide one across the whole width), and the interstitial on screen
+// as a full-screen panel with a close button. A click on the close button,
+// or the back key, closes the interstitial (LocalAdvertising raises its
+// closed event).
+//
+// While an interstitial covers the screen, presses do not reach the game
+// or its UI below, as they would not reach an app under a real one. Banners
+// let presses through.
+//
+// The desktop window and the screenshot command install it; a run without
+// a render target still closes interstitials but draws nothing. With
+// another advertising service (the tests' recording one) it does nothing.
+//
+//   engine::LocalAdvertisingView::Install(runtime);
+#include "engine/core/ref.h"
+#include "engine/core/system.h"
+#include "engine/render/renderer.h"
+#include "engine/services/local_advertising.h"
+
+#include <memory>
+
+namespace engine
+{
+
+class GameObject;
+class Runtime;
+
+class LocalAdvertisingView : public System
+{
+  public:
+    // Drawn above every other overlay (the UI).
+    static constexpr int OVERLAY_ORDER = 1 << 20;
+    // Sizes in reference pixels (1280 × 720), scaled with the viewport.
+    static constexpr float STANDARD_BANNER_WIDTH = 320.0f;
+    static constexpr float BANNER_HEIGHT = 50.0f;
+    static constexpr float CLOSE_BUTTON_SIZE = 80.0f;
+
+    // Where the adverts go on a screen of this size, in screen pixels.
+    struct Layout
+    {
+        RectF screen;
+        // Output pixels per reference pixel.
+        float scale = 1.0f;
+        // The panel of the interstitial and its close button.
+        RectF interstitialPanel;
+        RectF closeButton;
+
+        RectF Banner(AdvertisingService::Size size, AdvertisingService::Position position) const;
+    };
+    static Layout LayoutFor(Vec2 screenSize);
+
+    // Adds the view to the run (with its input and render systems before
+    // it) unless it has one, and hooks its drawing into the render system.
+    static LocalAdvertisingView& Install(Runtime& runtime);
+
+    LocalAdvertisingView();
+    ~LocalAdvertisingView() override;
+
+    // After the game's steps have read this frame's input: the close button and the back key.
+    void Poll() override;
+    // Keeps the pointer blocker in step with what is on screen.
+    void Render() override;
+
+    // Draws the adverts now (the render system's overlay calls this).
+    void Draw(Renderer& renderer) const;
+
+  private:
+    LocalAdvertising* Service() const;
+    void SyncBlocker(bool covering);
+
+    // Alive while the view is: the overlay draws nothing once it is gone.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+    // A press that began on the close button (the pointer, or a finger's id).
+    bool pointerArmed_ = false;
+    int armedFinger_ = -1;
+    // A UI element over the whole world while an interstitial shows.
+    Ref<GameObject> blocker_;
+};
+
+} // namespace engine
