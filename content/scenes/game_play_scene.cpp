@@ -3,13 +3,21 @@
 #include "content/layers.h"
 #include "content/scenes/scene_parts.h"
 #include "content/scenes/scene_table.h"
+#include "content/scenes/ui_parts.h"
 #include "content/templates/template_parts.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/render/text_renderer.h"
-#include "engine/ui/ui_element.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui_builder.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
 #include "game/audio/sound_manager.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/hud_controller.h"
@@ -18,6 +26,9 @@
 #include "game/levels/scenes.h"
 #include "game/player/player_controller.h"
 #include "game/ui/dialog.h"
+#include "game/ui/dialog_animation.h"
+#include "game/ui/toast.h"
+#include "game/ui/toast_timer.h"
 
 namespace content
 {
@@ -26,121 +37,197 @@ namespace
 using engine::Color;
 using engine::GameObject;
 using engine::Runtime;
+using engine::UiBuilder;
+using engine::UiLayout;
+using engine::Vec2;
 
-constexpr int PANEL_ORDER = UI_ORDER + 14;
-const Color INK{0.35f, 0.2f, 0.08f, 1.0f};
+constexpr int HUD_SORT_ORDER = 10;
 
 game::GameManager* Game()
 {
     return game::GameManager::instance;
 }
 
-template <class D> D& AddDialog(GameObject& panel)
+// Level, lives and gems on a dark bar at the top left.
+void BuildTopBar(GameObject& canvas, game::HUDController& hud)
 {
-    return panel.AddComponent<D>();
+    engine::UiImage& bar = UiBuilder::CreateImage(
+        canvas, "TopBar", UiLayout::At({215.0f, -52.0f}, {400.0f, 84.0f}, {0, 1}), "UI/PanelDark");
+    GameObject& b = bar.gameObject();
+    engine::UiText& level =
+        UiBuilder::CreateText(b, "LevelText", UiLayout::At({72.0f, 0.0f}, {124.0f, 64.0f}, {0, 0.5f}), "", 36.0f);
+    level.bold = true;
+    hud.level = &level;
+    UiBuilder::CreateImage(b, "Heart", UiLayout::At({168.0f, 0.0f}, {56.0f, 56.0f}, {0, 0.5f}), "UI/Heart")
+        .raycastTarget = false;
+    engine::UiText& life =
+        UiBuilder::CreateText(b, "LifeText", UiLayout::At({222.0f, 0.0f}, {48.0f, 64.0f}, {0, 0.5f}), "", 38.0f);
+    life.bold = true;
+    hud.life = &life;
+    UiBuilder::CreateImage(b, "Gem", UiLayout::At({284.0f, 0.0f}, {54.0f, 54.0f}, {0, 0.5f}), "UI/Gem").raycastTarget =
+        false;
+    engine::UiText& gems =
+        UiBuilder::CreateText(b, "GemText", UiLayout::At({345.0f, 0.0f}, {66.0f, 64.0f}, {0, 0.5f}), "", 38.0f);
+    gems.bold = true;
+    hud.gemText = &gems;
+}
+
+void BuildPauseDialogs(GameObject& canvas, game::HUDController& hud)
+{
+    // Pause: resume, replay, and back to the menu (asking first when lives were lost).
+    DialogParts pause = MakeDialogPanel(canvas, "PauseDialog", "Paused", {520.0f, 300.0f});
+    auto& pauseDialog = pause.root.AddComponent<game::Dialog>();
+    hud.pauseDialog = &pauseDialog;
+    MakeIconButton(pause.panel, "Resume", "UI/ButtonResume", {-130.0f, -30.0f}, 112.0f, [] { Game()->Pause(false); });
+    MakeIconButton(pause.panel, "Replay", "UI/ButtonReplay", {0.0f, -30.0f}, 112.0f, [] { Game()->ReloadGameScene(); });
+    engine::Button& menu = MakeIconButton(pause.panel, "Menu", "UI/ButtonHome", {130.0f, -30.0f}, 112.0f, nullptr);
+
+    DialogParts quit = MakeDialogPanel(canvas, "QuitConfirmDialog", "Leave level?", {600.0f, 330.0f});
+    auto& quitDialog = quit.root.AddComponent<game::Dialog>();
+    MakePanelText(quit.panel, "Message", "Lives lost in this level\nstay lost.", {0.0f, 25.0f}, {520.0f, 100.0f},
+                  34.0f);
+    MakeWideButton(quit.panel, "Leave", "UI/ButtonWideOrange", "Leave", {-120.0f, -95.0f}, {210.0f, 84.0f},
+                   [] { Game()->BackToMainMenu(); });
+    MakeWideButton(quit.panel, "Stay", "UI/ButtonWideGreen", "Stay", {120.0f, -95.0f}, {210.0f, 84.0f},
+                   [a = quit.root.GetComponent<game::DialogAnimation>()] { a->CloseAnimated(); });
+    menu.onClick.push_back([h = &hud, d = &quitDialog] { h->QuitWithConfirm(d); });
+}
+
+void BuildEndDialogs(GameObject& canvas, game::HUDController& hud)
+{
+    // Level complete: title, three stars, menu, replay, next.
+    DialogParts complete = MakeDialogPanel(canvas, "LevelCompleteDialog", "", {660.0f, 430.0f});
+    complete.title.fontSize = 32.0f;
+    auto& lc = complete.root.AddComponent<game::LCDialog>();
+    lc.title = &complete.title;
+    for (int i = 0; i < 3; ++i)
+    {
+        bool middle = i == 1;
+        float size = middle ? 150.0f : 116.0f;
+        engine::UiImage& image = UiBuilder::CreateImage(
+            complete.panel, "Star" + std::to_string(i + 1),
+            UiLayout::At({-150.0f + 150.0f * static_cast<float>(i), middle ? 65.0f : 40.0f}, {size, size}),
+            "UI/StarFilled");
+        auto& star = image.gameObject().AddComponent<engine::Selectable>();
+        star.transition = engine::Selectable::Transition::SPRITE_SWAP;
+        star.spriteState.disabledSprite = "UI/StarEmpty";
+        star.targetGraphic = &image;
+        lc.stars.emplace_back(&star);
+    }
+    MakeIconButton(complete.panel, "Menu", "UI/ButtonHome", {-150.0f, -125.0f}, 112.0f,
+                   [] { Game()->BackToMainMenu(); });
+    MakeIconButton(complete.panel, "Replay", "UI/ButtonReplay", {0.0f, -125.0f}, 112.0f,
+                   [] { Game()->ReloadGameScene(); });
+    MakeIconButton(complete.panel, "Next", "UI/ButtonNext", {150.0f, -125.0f}, 112.0f, [] { Game()->PlayNextLevel(); });
+    AddSound(complete.root, "sound/treasure").playOnAwake = true;
+    hud.levelCompleteDialog = &lc;
+
+    // Game over: replay (which offers lives for a gem when none are left) and menu.
+    DialogParts over = MakeDialogPanel(canvas, "GameOverDialog", "Game over", {560.0f, 340.0f});
+    hud.gameOverDialog = &over.root.AddComponent<game::Dialog>();
+    MakePanelText(over.panel, "Message", "No lives left", {0.0f, 40.0f}, {480.0f, 70.0f}, 38.0f).bold = true;
+    MakeIconButton(over.panel, "Replay", "UI/ButtonReplay", {-90.0f, -75.0f}, 112.0f,
+                   [] { Game()->ReloadGameScene(); });
+    MakeIconButton(over.panel, "Menu", "UI/ButtonHome", {90.0f, -75.0f}, 112.0f, [] { Game()->BackToMainMenu(); });
+    AddSound(over.root, "sound/death").playOnAwake = true;
+
+    // Lives: full lives for one gem.
+    DialogParts lives = MakeDialogPanel(canvas, "LivesPurchaseDialog", "Out of lives", {620.0f, 380.0f});
+    auto& livesDialog = lives.root.AddComponent<game::Dialog>();
+    hud.livesPurchaseDialog = &livesDialog;
+    for (int i = 0; i < 3; ++i)
+    {
+        UiBuilder::CreateImage(lives.panel, "Heart" + std::to_string(i + 1),
+                               UiLayout::At({-80.0f + 80.0f * static_cast<float>(i), 75.0f}, {72.0f, 72.0f}),
+                               "UI/Heart")
+            .raycastTarget = false;
+    }
+    MakePanelText(lives.panel, "Message", "Full lives for 1 gem", {-20.0f, -5.0f}, {420.0f, 60.0f}, 36.0f);
+    UiBuilder::CreateImage(lives.panel, "Gem", UiLayout::At({190.0f, -5.0f}, {52.0f, 52.0f}), "UI/Gem").raycastTarget =
+        false;
+    MakeWideButton(lives.panel, "Buy", "UI/ButtonWideGreen", "Buy", {-120.0f, -110.0f}, {210.0f, 84.0f},
+                   [] { Game()->PayAndReplay(); });
+    MakeWideButton(lives.panel, "Close", "UI/ButtonWideOrange", "Not now", {120.0f, -110.0f}, {210.0f, 84.0f},
+                   [a = lives.root.GetComponent<game::DialogAnimation>()] { a->CloseAnimated(); });
+}
+
+void BuildInfoDialog(GameObject& canvas, game::HUDController& hud)
+{
+    // Information after lives were refilled with a gem; its switch stops it for later plays.
+    DialogParts info = MakeDialogPanel(canvas, "InfoDialog", "Lives refilled", {660.0f, 410.0f});
+    auto& infoDialog = info.root.AddComponent<game::Dialog>();
+    hud.infoDialog = &infoDialog;
+    MakePanelText(info.panel, "Message", "One gem refilled your lives.\nGood luck!", {0.0f, 60.0f}, {580.0f, 110.0f},
+                  34.0f);
+    engine::Toggle& dontShow =
+        UiBuilder::CreateToggle(info.panel, "DoNotShowAgain", UiLayout::At({-10.0f, -35.0f}, {380.0f, 60.0f}),
+                                "UI/PanelDark", "UI/Check", "Do not show again", 32.0f);
+    if (auto* label = dontShow.gameObject().transform().Find("Label"))
+    {
+        if (auto* text = label->gameObject().GetComponent<engine::UiText>())
+        {
+            text->color = PANEL_INK;
+        }
+    }
+    dontShow.onValueChanged.push_back([h = &hud, t = &dontShow](bool) { h->ToggleInfo(*t); });
+    MakeWideButton(info.panel, "Play", "UI/ButtonWideGreen", "Play", {0.0f, -135.0f}, {240.0f, 88.0f},
+                   [d = &infoDialog] {
+                       d->Close();
+                       Game()->CloseInfoPanel();
+                   });
+}
+
+void BuildToast(GameObject& canvas, game::HUDController& hud)
+{
+    engine::UiImage& pill = UiBuilder::CreateImage(
+        canvas, "Toast", UiLayout::At({0.0f, 120.0f}, {560.0f, 86.0f}, {0.5f, 0.0f}), "UI/Toast");
+    pill.raycastTarget = false;
+    GameObject& o = pill.gameObject();
+    engine::UiText& text = UiBuilder::CreateText(o, "Message", UiLayout::Fill(12.0f), "", 36.0f);
+    text.bold = true;
+    text.raycastTarget = false;
+    auto& toast = o.AddComponent<game::Toast>();
+    toast.message = &text;
+    auto& timer = o.AddComponent<game::ToastTimer>();
+    timer.toast = &toast;
+    timer.fade = &o.AddComponent<engine::CanvasGroup>();
+    o.SetActive(false);
+    hud.toast = &toast;
 }
 
 void BuildHud(Runtime& rt, game::GameManager& gm)
 {
-    GameObject& hudObject = rt.CreateObject("HUD");
-    hudObject.SetLayer(LAYER_UI);
-    auto& hud = hudObject.AddComponent<game::HUDController>();
+    engine::Canvas& canvas = UiBuilder::CreateCanvas(rt, "HUD", HUD_SORT_ORDER);
+    GameObject& c = canvas.gameObject();
+    c.SetLayer(LAYER_UI);
+    auto& hud = c.AddComponent<game::HUDController>();
     gm.hud = &hud;
 
-    // Top bar: level, lives, gems on the left; sound and pause on the right.
-    hud.level = &MakeText(rt, &hudObject, "LevelText", "", {-5.2f, 3.25f}, 34.0f);
-    GameObject& heart = rt.CreateObject("Heart", &hudObject);
-    heart.transform().SetLocalPosition({-3.9f, 3.25f, 0.0f});
-    heart.transform().SetLocalScale({0.55f, 0.55f, 1.0f});
-    AddSprite(heart, "UI/Heart", UI_ORDER + 1);
-    hud.life = &MakeText(rt, &hudObject, "LifeText", "", {-3.35f, 3.25f}, 34.0f);
-    GameObject& gem = rt.CreateObject("Gem", &hudObject);
-    gem.transform().SetLocalPosition({-2.5f, 3.25f, 0.0f});
-    gem.transform().SetLocalScale({0.6f, 0.6f, 1.0f});
-    AddSprite(gem, "UI/Gem", UI_ORDER + 1);
-    hud.gemText = &MakeText(rt, &hudObject, "GemText", "", {-1.95f, 3.25f}, 34.0f);
+    BuildTopBar(c, hud);
 
+    // Sound switch and pause at the top right.
     hud.soundOn = "UI/ButtonSoundOn";
     hud.soundOff = "UI/ButtonSoundOff";
-    engine::UiElement& soundButton = MakeButton(rt, &hudObject, "SoundButton", "UI/ButtonSoundOn", {4.85f, 3.1f},
-                                                0.5f, [h = &hud] { h->ToggleSound(); });
-    hud.sound = soundButton.gameObject().GetComponent<engine::SpriteRenderer>();
-    MakeButton(rt, &hudObject, "PauseButton", "UI/ButtonPause", {5.75f, 3.1f}, 0.5f, [] {
-        if (Game() && game::GameManager::GetState() == game::GameState::PLAYING)
-        {
-            Game()->Pause(true);
-        }
-    });
-    auto& click = hudObject.AddComponent<engine::AudioSource>();
+    engine::Button& soundButton = MakeIconButton(c, "SoundButton", "UI/ButtonSoundOn", {-155.0f, -50.0f}, 92.0f,
+                                                 [h = &hud] { h->ToggleSound(); }, {1.0f, 1.0f});
+    hud.sound = soundButton.gameObject().GetComponent<engine::UiImage>();
+    MakeIconButton(c, "PauseButton", "UI/ButtonPause", {-65.0f, -50.0f}, 92.0f,
+                   [] {
+                       if (Game() && game::GameManager::GetState() == game::GameState::PLAYING)
+                       {
+                           Game()->Pause(true);
+                       }
+                   },
+                   {1.0f, 1.0f});
+    auto& click = c.AddComponent<engine::AudioSource>();
     click.SetClip("sound/button_click");
     hud.buttonSFX = &click;
 
-    engine::TextRenderer& toast = MakeText(rt, nullptr, "Toast", "", {0.0f, -2.6f}, 36.0f, Color::White(),
-                                           UI_ORDER + 30);
-    toast.gameObject().SetActive(false);
-    hud.toast = &toast;
-
-    // Pause: resume, replay, menu.
-    GameObject& pause = MakePanel(rt, "PauseDialog", "Paused", {5.0f, 3.6f});
-    hud.pauseDialog = &AddDialog<game::Dialog>(pause);
-    MakeButton(rt, &pause, "Resume", "UI/ButtonResume", {-1.3f, -0.3f}, 0.75f, [] { Game()->Pause(false); },
-               PANEL_ORDER);
-    MakeButton(rt, &pause, "Replay", "UI/ButtonReplay", {0.0f, -0.3f}, 0.75f, [] { Game()->ReloadGameScene(); },
-               PANEL_ORDER);
-    MakeButton(rt, &pause, "Menu", "UI/ButtonHome", {1.3f, -0.3f}, 0.75f, [] { Game()->BackToMainMenu(); },
-               PANEL_ORDER);
-
-    // Level complete: title, three stars, next, replay, menu.
-    GameObject& complete = MakePanel(rt, "LevelCompleteDialog", "", {6.0f, 4.6f});
-    auto& lc = AddDialog<game::LCDialog>(complete);
-    lc.title = complete.transform().Find("Title")->gameObject().GetComponent<engine::TextRenderer>();
-    for (int i = 0; i < 3; ++i)
-    {
-        engine::UiElement& star = MakeButton(rt, &complete, "Star" + std::to_string(i + 1), "UI/StarFilled",
-                                             {-1.3f + 1.3f * static_cast<float>(i), i == 1 ? 0.55f : 0.35f},
-                                             i == 1 ? 0.62f : 0.5f, nullptr, PANEL_ORDER);
-        lc.stars.emplace_back(&star);
-    }
-    MakeButton(rt, &complete, "Menu", "UI/ButtonHome", {-1.4f, -1.35f}, 0.7f, [] { Game()->BackToMainMenu(); },
-               PANEL_ORDER);
-    MakeButton(rt, &complete, "Replay", "UI/ButtonReplay", {0.0f, -1.35f}, 0.7f,
-               [] { Game()->ReloadGameScene(); }, PANEL_ORDER);
-    MakeButton(rt, &complete, "Next", "UI/ButtonNext", {1.4f, -1.35f}, 0.7f, [] { Game()->PlayNextLevel(); },
-               PANEL_ORDER);
-    AddSound(complete, "sound/treasure").playOnAwake = true;
-    hud.levelCompleteDialog = &lc;
-
-    // Game over: replay (pays for lives when none are left) and menu.
-    GameObject& over = MakePanel(rt, "GameOverDialog", "Game over", {5.0f, 3.6f});
-    hud.gameOverDialog = &AddDialog<game::Dialog>(over);
-    MakeText(rt, &over, "Message", "No lives left", {0.0f, 0.35f}, 30.0f, INK, PANEL_ORDER);
-    MakeButton(rt, &over, "Replay", "UI/ButtonReplay", {-0.8f, -0.8f}, 0.75f, [] { Game()->ReloadGameScene(); },
-               PANEL_ORDER);
-    MakeButton(rt, &over, "Menu", "UI/ButtonHome", {0.8f, -0.8f}, 0.75f, [] { Game()->BackToMainMenu(); },
-               PANEL_ORDER);
-    AddSound(over, "sound/death").playOnAwake = true;
-
-    // Lives: full lives for one gem.
-    GameObject& lives = MakePanel(rt, "LivesPurchaseDialog", "More lives?", {5.4f, 3.8f});
-    auto& livesDialog = AddDialog<game::Dialog>(lives);
-    hud.livesPurchaseDialog = &livesDialog;
-    MakeText(rt, &lives, "Message", "Full lives for 1 gem", {0.0f, 0.35f}, 30.0f, INK, PANEL_ORDER);
-    MakeButton(rt, &lives, "Buy", "UI/ButtonPlay", {-0.8f, -0.8f}, 0.75f, [] { Game()->PayAndReplay(); },
-               PANEL_ORDER);
-    MakeButton(rt, &lives, "Close", "UI/ButtonClose", {0.8f, -0.8f}, 0.75f, [d = &livesDialog] { d->Close(); },
-               PANEL_ORDER);
-
-    // Information after lives were refilled with a gem.
-    GameObject& info = MakePanel(rt, "InfoDialog", "Lives refilled", {6.0f, 3.8f});
-    auto& infoDialog = AddDialog<game::Dialog>(info);
-    hud.infoDialog = &infoDialog;
-    MakeText(rt, &info, "Message", "One gem bought you full lives.", {0.0f, 0.3f}, 28.0f, INK, PANEL_ORDER);
-    MakeButton(rt, &info, "Play", "UI/ButtonPlay", {0.0f, -0.9f}, 0.75f,
-               [d = &infoDialog] {
-                   d->Close();
-                   Game()->CloseInfoPanel();
-               },
-               PANEL_ORDER);
+    // Later dialogs draw over earlier ones; the toast over all.
+    BuildPauseDialogs(c, hud);
+    BuildEndDialogs(c, hud);
+    BuildInfoDialog(c, hud);
+    BuildToast(c, hud);
 }
 } // namespace
 

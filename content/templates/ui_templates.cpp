@@ -1,38 +1,139 @@
-// Overlays made as templates: the first-play tutorial.
+// Overlays made as templates: the first-play tutorial, a canvas of three
+// pages (running, jumping, jumping off a wall) that a press moves through.
 #include "content/layers.h"
-#include "content/scenes/scene_parts.h"
-#include "content/templates/template_parts.h"
 #include "content/templates/template_table.h"
+#include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/template_registry.h"
-#include "engine/render/sprite_renderer.h"
-#include "engine/ui/ui_element.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_builder.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
 #include "game/ui/tutorial_dialog.h"
+#include "game/ui/tutorial_steps.h"
+
+#include <string>
 
 namespace content
 {
+namespace
+{
+using engine::GameObject;
+using engine::UiBuilder;
+using engine::UiLayout;
+using engine::Vec2;
+
+constexpr int TUTORIAL_SORT_ORDER = 20;
+const engine::Color GOLD{1.0f, 0.85f, 0.3f, 1.0f};
+
+struct Step
+{
+    const char* state;
+    const char* headline;
+    const char* line;
+    const char* pose; // the character's sheet
+    Vec2 character;   // where it stands in the picture
+    bool wall;
+    const char* footer;
+};
+
+engine::UiImage& Picture(GameObject& parent, const std::string& name, const std::string& sprite, Vec2 at, Vec2 size,
+                         int frame = 0)
+{
+    engine::UiImage& image = UiBuilder::CreateImage(parent, name, UiLayout::At(at, size), sprite);
+    image.frame = frame;
+    image.raycastTarget = false;
+    return image;
+}
+
+// One page: headline, a picture of the move on a strip of floor, the line
+// that says what to do, the bobbing hand and the count of steps.
+game::TutorialSteps::Page BuildPage(GameObject& canvas, const Step& step, int index, int count)
+{
+    engine::RectTransform& page = UiBuilder::CreateRect(canvas, step.state, UiLayout::Fill());
+    GameObject& p = page.gameObject();
+    engine::UiText& headline = UiBuilder::CreateText(p, "Headline", UiLayout::At({0.0f, 232.0f}, {1100.0f, 80.0f}),
+                                                     step.headline, 58.0f, GOLD);
+    headline.bold = true;
+
+    engine::UiImage& stage = UiBuilder::CreateImage(p, "Stage", UiLayout::At({0.0f, 25.0f}, {620.0f, 330.0f}),
+                                                    "UI/PanelDark", {1.0f, 1.0f, 1.0f, 0.85f});
+    stage.raycastTarget = false;
+    GameObject& s = stage.gameObject();
+    for (int i = 0; i < 7; ++i)
+    {
+        Picture(s, "Floor" + std::to_string(i), "Bricks/Level1/Floor",
+                {-216.0f + 72.0f * static_cast<float>(i), -100.0f}, {72.0f, 72.0f});
+    }
+    if (step.wall)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            Picture(s, "Wall" + std::to_string(i), "Bricks/Level1/Block",
+                    {216.0f, -28.0f + 72.0f * static_cast<float>(i)}, {72.0f, 72.0f});
+        }
+    }
+    Picture(s, "Character", step.pose, step.character, {110.0f, 110.0f});
+
+    UiBuilder::CreateText(p, "Line", UiLayout::At({0.0f, -185.0f}, {1100.0f, 70.0f}), step.line, 44.0f).bold = true;
+    engine::UiImage& hand = Picture(p, "Hand", "UI/Pointer", {330.0f, -60.0f}, {120.0f, 120.0f});
+    UiBuilder::CreateText(p, "Footer", UiLayout::At({0.0f, -270.0f}, {1100.0f, 50.0f}),
+                          std::string(step.footer) + "   " + std::to_string(index + 1) + " / " + std::to_string(count),
+                          32.0f, {0.85f, 0.85f, 0.9f, 1.0f});
+    p.SetActive(index == 0);
+    return {step.state, &p, hand.rectTransform()};
+}
+} // namespace
 
 void RegisterUiTemplates(engine::TemplateRegistry& templates)
 {
-    templates.Register("UI/Tutorial", [](engine::GameObject& root) {
+    templates.Register("UI/Tutorial", [](GameObject& root) {
         engine::Runtime& rt = root.runtime();
         root.SetLayer(LAYER_UI);
+        root.AddComponent<engine::RectTransform>();
+        root.AddComponent<engine::Canvas>().sortOrder = TUTORIAL_SORT_ORDER;
+        engine::EventSystem::Ensure(rt);
+
+        // The veil catches every press, so none reaches the game behind it.
+        UiBuilder::CreateImage(root, "Veil", UiLayout::Fill(), {}, {0.02f, 0.02f, 0.07f, 0.78f});
+
+        static const Step STEPS[] = {
+            {"Run",
+             "Your explorer runs by itself",
+             "Reach the treasure chest!",
+             "Players/Player0/Run",
+             {-120.0f, -8.0f},
+             false,
+             "Tap to go on"},
+            {"Jump",
+             "Tap to jump",
+             "Tap anywhere to jump over traps and gaps.",
+             "Players/Player0/Jump",
+             {-40.0f, 60.0f},
+             false,
+             "Tap to go on"},
+            {"WallJump",
+             "Tap on a wall to jump off it",
+             "At a wall in the air? Tap to jump back.",
+             "Players/Player0/WallSlide",
+             {125.0f, 40.0f},
+             true,
+             "Tap to play"},
+        };
+        constexpr int COUNT = static_cast<int>(std::size(STEPS));
+
+        auto& anim = root.AddComponent<engine::Animator>("anim/tutorial");
         auto& tutorial = root.AddComponent<game::TutorialDialog>();
-        engine::GameObject& veil = rt.CreateObject("Veil", &root);
-        veil.transform().SetLocalScale({8.0f, 4.5f, 1.0f});
-        auto& sprite = AddSprite(veil, "UI/PanelDark", UI_ORDER + 20);
-        sprite.color = {1.0f, 1.0f, 1.0f, 0.6f};
-        // A tap anywhere ends the tutorial.
-        auto& catcher = veil.AddComponent<engine::UiElement>();
-        catcher.size = {1.6f, 1.6f};
-        catcher.onClick.push_back([t = &tutorial] { t->Finish(); });
-        MakeText(rt, &root, "Line1", "The runner runs by itself.", {0.0f, 0.9f}, 40.0f, engine::Color::White(),
-                 UI_ORDER + 21);
-        MakeText(rt, &root, "Line2", "Tap to jump. Tap against a wall to jump off it.", {0.0f, 0.1f}, 34.0f,
-                 engine::Color::White(), UI_ORDER + 21);
-        MakeText(rt, &root, "Line3", "Reach the treasure. Tap to start!", {0.0f, -0.8f}, 34.0f,
-                 engine::Color{1.0f, 0.85f, 0.3f, 1.0f}, UI_ORDER + 21);
+        tutorial.anim = &anim;
+        auto& steps = root.AddComponent<game::TutorialSteps>();
+        steps.anim = &anim;
+        for (int i = 0; i < COUNT; ++i)
+        {
+            steps.pages.push_back(BuildPage(root, STEPS[i], i, COUNT));
+        }
     });
 }
 

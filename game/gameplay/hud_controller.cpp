@@ -2,14 +2,15 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
-#include "engine/core/time.h"
-#include "engine/render/sprite_renderer.h"
-#include "engine/render/text_renderer.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
 #include "game/audio/sound_manager.h"
 #include "game/gameplay/game_manager.h"
 #include "game/levels/level_manager.h"
 #include "game/state/attributes.h"
 #include "game/ui/dialog.h"
+#include "game/ui/toast.h"
 
 namespace game
 {
@@ -37,21 +38,6 @@ void HUDController::Start()
     ShowSoundState();
 }
 
-void HUDController::Update()
-{
-    if (toastLeft > 0.0f)
-    {
-        toastLeft -= engine::Time::deltaTime();
-        if (toastLeft <= 0.0f)
-        {
-            if (auto* t = toast.get())
-            {
-                t->gameObject().SetActive(false);
-            }
-        }
-    }
-}
-
 void HUDController::SetLevelText(int value)
 {
     if (auto* t = level.get())
@@ -72,9 +58,7 @@ void HUDController::ShowToast(const std::string& message)
 {
     if (auto* t = toast.get())
     {
-        t->text = message;
-        t->gameObject().SetActive(true);
-        toastLeft = toastSeconds;
+        t->Show(message);
     }
 }
 
@@ -112,9 +96,9 @@ void HUDController::ToggleSound()
     ShowSoundState();
 }
 
-void HUDController::ToggleInfo(bool isOn)
+void HUDController::ToggleInfo(const engine::Toggle& toggle)
 {
-    Attributes::settingShowInfo(!isOn);
+    Attributes::settingShowInfo(!toggle.isOn());
 }
 
 void HUDController::QuitWithConfirm(Dialog* confirm)

@@ -11,8 +11,9 @@
 namespace engine
 {
 class AudioSource;
-class SpriteRenderer;
-class TextRenderer;
+class Toggle;
+class UiImage;
+class UiText;
 } // namespace engine
 
 namespace game
@@ -20,42 +21,41 @@ namespace game
 
 class Dialog;
 class LCDialog;
+class Toast;
 
 class HUDController : public engine::Behaviour
 {
   public:
     // Scene configuration.
-    engine::Ref<engine::TextRenderer> level;
-    engine::Ref<engine::TextRenderer> life;
-    engine::Ref<engine::TextRenderer> gemText;
-    engine::Ref<engine::TextRenderer> toast;
-    std::string soundOn;  // sprite of the sound switch with sound on
+    engine::Ref<engine::UiText> level;
+    engine::Ref<engine::UiText> life;
+    engine::Ref<engine::UiText> gemText;
+    engine::Ref<Toast> toast;
+    std::string soundOn;  // icon of the sound switch with sound on
     std::string soundOff; // and off
-    engine::Ref<engine::SpriteRenderer> sound;
+    engine::Ref<engine::UiImage> sound;
     engine::Ref<engine::AudioSource> buttonSFX;
     engine::Ref<Dialog> pauseDialog;
     engine::Ref<LCDialog> levelCompleteDialog;
     engine::Ref<Dialog> gameOverDialog;
     engine::Ref<Dialog> infoDialog;
     engine::Ref<Dialog> livesPurchaseDialog;
-    // Seconds a toast stays up.
-    float toastSeconds = 2.0f;
 
     void SetLevelText(int level);
     void SetLifeText();
     void ShowToast(const std::string& message);
     void PlayButtonSFX();
+    // Bound to the sound switch.
     void ToggleSound();
-    // The "do not show again" switch of the information dialog.
-    void ToggleInfo(bool isOn);
+    // Bound to the information dialog's "do not show again" switch.
+    void ToggleInfo(const engine::Toggle& toggle);
+    // Bound to the quit control: asks with `confirm` when lives were lost, else leaves.
     void QuitWithConfirm(Dialog* confirm);
 
     void Start() override;
-    void Update() override;
 
   private:
     void ShowSoundState();
-    float toastLeft = 0.0f;
 };
 
 } // namespace game

@@ -1,9 +1,8 @@
 #include "game/gameplay/lc_dialog.h"
 
 #include "engine/core/game_object.h"
-#include "engine/render/sprite_renderer.h"
-#include "engine/render/text_renderer.h"
-#include "engine/ui/ui_element.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_text.h"
 #include "game/levels/level_manager.h"
 
 namespace game
@@ -13,22 +12,29 @@ void LCDialog::SetStars(int star)
 {
     for (int i = 0; i < 3 && i < static_cast<int>(stars.size()); ++i)
     {
-        engine::UiElement* s = stars[static_cast<size_t>(i)].get();
-        if (!s)
+        if (engine::Selectable* s = stars[static_cast<size_t>(i)].get())
         {
-            continue;
-        }
-        s->interactable = i < star;
-        // The disabled look of an unearned star.
-        if (auto* sprite = s->gameObject().GetComponent<engine::SpriteRenderer>())
-        {
-            sprite->color = s->interactable ? engine::Color::White() : engine::Color{0.25f, 0.25f, 0.3f, 0.8f};
+            s->interactable = i < star;
+            s->UpdateLook();
         }
     }
 }
 
+std::string LCDialog::Format(const std::string& format, const std::string& value)
+{
+    std::string out;
+    size_t from = 0;
+    for (size_t at = format.find("{0}"); at != std::string::npos; at = format.find("{0}", from))
+    {
+        out += format.substr(from, at - from) + value;
+        from = at + 3;
+    }
+    return out + format.substr(from);
+}
+
 void LCDialog::OnEnable()
 {
+    // Only the first time it is shown.
     if (titled)
     {
         return;
@@ -36,7 +42,7 @@ void LCDialog::OnEnable()
     titled = true;
     if (auto* t = title.get())
     {
-        t->text = "Level " + LevelManager::LevelToString(LevelManager::level) + " completed!";
+        t->text = Format("Level {0} completed!", LevelManager::LevelToString(LevelManager::level));
     }
 }
 

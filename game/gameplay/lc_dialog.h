@@ -4,12 +4,13 @@
 #include "engine/core/ref.h"
 #include "game/ui/dialog.h"
 
+#include <string>
 #include <vector>
 
 namespace engine
 {
-class TextRenderer;
-class UiElement;
+class Selectable;
+class UiText;
 } // namespace engine
 
 namespace game
@@ -18,13 +19,17 @@ namespace game
 class LCDialog : public Dialog
 {
   public:
-    // Scene configuration: the three stars, first to third, and the title.
-    std::vector<engine::Ref<engine::UiElement>> stars;
-    engine::Ref<engine::TextRenderer> title;
+    // Scene configuration: the three stars, first to third (an unearned
+    // star is not interactable and shows its disabled look), and the title.
+    std::vector<engine::Ref<engine::Selectable>> stars;
+    engine::Ref<engine::UiText> title;
 
-    // Lights the first `star` stars; an unlit star is not interactable and looks grey.
+    // Lights the first `star` of the three stars.
     void SetStars(int star);
     void OnEnable() override;
+
+    // "{0}" in `format` replaced by `value`, as the title is composed.
+    static std::string Format(const std::string& format, const std::string& value);
 
   private:
     bool titled = false;

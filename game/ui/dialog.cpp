@@ -1,18 +1,54 @@
 #include "game/ui/dialog.h"
 
 #include "engine/core/game_object.h"
+#include "game/ui/dialog_group.h"
 
 namespace game
 {
 
 void Dialog::Open()
 {
+    DialogGroup* g = group.get();
+    if (!g)
+    {
+        gameObject().SetActive(true);
+        return;
+    }
+    // Already the group's choice: left as it is, even when closed since.
+    if (g->activeDialog.get() == this)
+    {
+        return;
+    }
+    if (Dialog* other = g->activeDialog.get())
+    {
+        other->Close();
+    }
     gameObject().SetActive(true);
+    g->activeDialog = this;
 }
 
 void Dialog::Close()
 {
     gameObject().SetActive(false);
+}
+
+void Dialog::Toogle()
+{
+    bool shown = gameObject().activeSelf();
+    DialogGroup* g = group.get();
+    if (g)
+    {
+        Dialog* other = g->activeDialog.get();
+        if (other && other != this)
+        {
+            other->Close();
+        }
+        if (!shown)
+        {
+            g->activeDialog = this;
+        }
+    }
+    gameObject().SetActive(!shown);
 }
 
 bool Dialog::isOpen() const

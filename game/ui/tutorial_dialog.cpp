@@ -1,19 +1,37 @@
 #include "game/ui/tutorial_dialog.h"
 
+#include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
-#include "engine/core/runtime.h"
+#include "engine/input/input.h"
 #include "game/gameplay/game_manager.h"
 
 namespace game
 {
 
+void TutorialDialog::OnCreate()
+{
+    Publish("Finish", [this] { Finish(); });
+}
+
+void TutorialDialog::Update()
+{
+    bool touchDown = engine::Input::touchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::BEGAN;
+    if (engine::Input::GetPointerDown(0) || touchDown)
+    {
+        if (auto* a = anim.get())
+        {
+            a->SetTrigger("Next");
+        }
+    }
+}
+
 void TutorialDialog::Finish()
 {
+    gameObject().SetActive(false);
     if (GameManager::instance)
     {
         GameManager::instance->StartGame();
     }
-    engine::Destroy(&gameObject());
 }
 
 } // namespace game

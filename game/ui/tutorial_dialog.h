@@ -1,7 +1,14 @@
 #pragma once
-// The first-play tutorial overlay: it shows how to play and, when the
-// player taps through it, ends in Finish, which starts the game.
+// The first-play tutorial overlay: each press moves its animation to the
+// next step; the animation's last event calls Finish, which hides the
+// overlay and starts the game.
 #include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+
+namespace engine
+{
+class Animator;
+}
 
 namespace game
 {
@@ -9,8 +16,14 @@ namespace game
 class TutorialDialog : public engine::Behaviour
 {
   public:
-    // Starts the game and removes the overlay.
+    // Template configuration: the overlay's animator (trigger "Next").
+    engine::Ref<engine::Animator> anim;
+
+    // Hides the overlay and starts the game.
     void Finish();
+
+    void OnCreate() override;
+    void Update() override;
 };
 
 } // namespace game

@@ -7,7 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/headless/scripted_input.h"
-#include "engine/render/text_renderer.h"
+#include "engine/ui/ui_text.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/hud_controller.h"
 #include "game/gameplay/lc_dialog.h"

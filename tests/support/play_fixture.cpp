@@ -7,6 +7,7 @@
 #include "engine/platform/headless/headless_audio_backend.h"
 #include "engine/platform/headless/scripted_input.h"
 #include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
 #include "game/gameplay/game_manager.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/scenes.h"
@@ -94,6 +95,34 @@ void PlayScene::Click(engine::Vec2 world)
     auto& script = engine::ScriptedInput::Of(h.runtime());
     script.MouseDown({screen.x, screen.y}, frame());
     script.MouseUp({screen.x, screen.y}, frame() + 1);
+}
+
+void PlayScene::ClickWidget(const engine::GameObject& widget)
+{
+    auto* rect = widget.GetComponent<engine::RectTransform>();
+    ASSERT_NE(rect, nullptr) << widget.name() << " is no canvas widget";
+    engine::RectF r = rect->screenRect();
+    engine::Vec2 middle{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    auto& script = engine::ScriptedInput::Of(h.runtime());
+    script.MouseDown(middle, frame());
+    script.MouseUp(middle, frame() + 1);
+}
+
+engine::GameObject* PlayScene::FindWidget(const engine::GameObject& root, const std::string& name)
+{
+    for (engine::Transform* child : root.transform().children())
+    {
+        engine::GameObject& o = child->gameObject();
+        if (o.name() == name)
+        {
+            return &o;
+        }
+        if (engine::GameObject* found = FindWidget(o, name))
+        {
+            return found;
+        }
+    }
+    return nullptr;
 }
 
 bool PlayScene::TapAndWaitForCharacter(int maxFrames)

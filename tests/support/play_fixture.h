@@ -14,6 +14,7 @@
 
 namespace engine
 {
+class GameObject;
 class HeadlessAudioBackend;
 class Rigidbody;
 } // namespace engine
@@ -87,6 +88,10 @@ class PlayScene
     void Tap();
     // The mouse clicks the screen point of a world position in the next frame (down, up a frame later).
     void Click(engine::Vec2 world);
+    // The mouse clicks the middle of a canvas widget in the next frame.
+    void ClickWidget(const engine::GameObject& widget);
+    // The first object named `name` below `root`, depth first (nullptr: none), for a widget of a dialog.
+    static engine::GameObject* FindWidget(const engine::GameObject& root, const std::string& name);
     // Taps, then steps until the door has let the character out; whether it did.
     bool TapAndWaitForCharacter(int maxFrames = 180);
     // Steps until the next scene change has been applied; whether it came.

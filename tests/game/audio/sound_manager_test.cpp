@@ -6,7 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/headless/headless_audio_backend.h"
-#include "engine/render/sprite_renderer.h"
+#include "engine/ui/ui_image.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/hud_controller.h"
 #include "game/gameplay/lc_dialog.h"

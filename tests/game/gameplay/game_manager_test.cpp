@@ -9,9 +9,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/headless/headless_audio_backend.h"
-#include "engine/render/text_renderer.h"
+#include "engine/ui/ui_text.h"
 #include "engine/store/key_value_store.h"
-#include "engine/ui/ui_element.h"
+#include "engine/ui/selectable.h"
 #include "game/gameplay/hud_controller.h"
 #include "game/gameplay/lc_dialog.h"
 #include "game/levels/level_list.h"
@@ -21,6 +21,7 @@
 #include "game/state/attributes.h"
 #include "game/state/strings.h"
 #include "game/ui/dialog.h"
+#include "game/ui/toast.h"
 #include "game/ui/tutorial_dialog.h"
 #include "tests/support/play_fixture.h"
 
@@ -197,11 +198,11 @@ TEST_P(ReplayAfterGameOverTest, WithoutLivesOffersFullLivesForAGemOrSaysThereAre
     Attributes::gems(c.gems);
     play.gm().ReloadGameScene();
 
-    engine::TextRenderer& toast = *play.hud().toast.get();
-    EXPECT_EQ(toast.gameObject().activeSelf(), c.toast);
+    game::Toast& toast = *play.hud().toast.get();
+    EXPECT_EQ(toast.isShown(), c.toast);
     if (c.toast)
     {
-        EXPECT_EQ(toast.text, "Not enough gems!");
+        EXPECT_EQ(toast.text(), "Not enough gems!");
     }
     EXPECT_EQ(play.hud().livesPurchaseDialog->isOpen(), c.livesDialog);
     EXPECT_TRUE(play.hud().gameOverDialog->isOpen());
@@ -416,10 +417,17 @@ TEST_F(GameManagerTest, ClosingTheInfoPanelShowsTheTutorialOnceThenStarts)
     h.Step(30);
     EXPECT_EQ(GameManager::GetState(), GameState::TUTORIAL) << "the overlay waits";
 
-    play.Click({0.0f, 0.0f}); // anywhere on the overlay
-    h.Step(3);
+    // Each press is a step (start, jump, wall jump); the last one ends it.
+    game::TutorialDialog& tutorial = *h.runtime().FindAll<game::TutorialDialog>().front();
+    for (int step = 0; step < 3; ++step)
+    {
+        EXPECT_EQ(GameManager::GetState(), GameState::TUTORIAL) << "before press " << step + 1;
+        EXPECT_TRUE(tutorial.gameObject().activeSelf());
+        play.Click({0.0f, 0.0f}); // anywhere on the overlay
+        h.Step(12);
+    }
     EXPECT_EQ(GameManager::GetState(), GameState::PLAYING);
-    EXPECT_TRUE(h.runtime().FindAll<game::TutorialDialog>().empty());
+    EXPECT_FALSE(tutorial.gameObject().activeSelf()) << "hidden once it has finished";
 
     play.gm().SetState(GameState::PAUSE);
     play.gm().CloseInfoPanel();

@@ -4,9 +4,9 @@
 #include "game/gameplay/hud_controller.h"
 
 #include "engine/core/game_object.h"
-#include "engine/render/text_renderer.h"
+#include "engine/ui/ui_text.h"
 #include "engine/store/key_value_store.h"
-#include "engine/ui/ui_element.h"
+#include "engine/ui/selectable.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/lc_dialog.h"
 #include "game/levels/level_manager.h"
@@ -78,9 +78,16 @@ TEST_P(InfoDialogTest, AfterLivesWereBoughtTheInfoDialogHoldsTheGamePausedUntilC
     EXPECT_EQ(GameManager::GetState(), GameState::PAUSE) << "a tap does not start the game behind the dialog";
     EXPECT_FALSE(play.player().gameObject().activeSelf());
 
-    play.hud().ToggleInfo(true); // "do not show again"
+    engine::GameObject& dialog = play.hud().infoDialog->gameObject();
+    engine::GameObject* dontShow = PlayScene::FindWidget(dialog, "DoNotShowAgain");
+    engine::GameObject* playButton = PlayScene::FindWidget(dialog, "Play");
+    ASSERT_NE(dontShow, nullptr);
+    ASSERT_NE(playButton, nullptr);
+    play.ClickWidget(*dontShow); // "do not show again"
+    h.Step(2);
     EXPECT_FALSE(Attributes::settingShowInfo());
-    play.Click({0.0f, -0.9f}); // the dialog's play button
+    EXPECT_EQ(GameManager::GetState(), GameState::PAUSE) << "the switch does not close the dialog";
+    play.ClickWidget(*playButton);
     h.Step(2);
     EXPECT_FALSE(play.hud().infoDialog->isOpen());
     EXPECT_EQ(GameManager::GetState(), GameState::PLAYING);

@@ -1,0 +1,72 @@
+#include "content/scenes/ui_parts.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_builder.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
+#include "game/ui/dialog_animation.h"
+
+#include <algorithm>
+
+namespace content
+{
+
+using engine::UiBuilder;
+using engine::UiLayout;
+
+DialogParts MakeDialogPanel(engine::GameObject& canvas, const std::string& name, const std::string& title,
+                            engine::Vec2 panelSize)
+{
+    engine::UiImage& veil = UiBuilder::CreateImage(canvas, name, UiLayout::Fill(), {}, {0.03f, 0.02f, 0.08f, 0.6f});
+    engine::GameObject& root = veil.gameObject();
+    auto& fade = root.AddComponent<engine::CanvasGroup>();
+
+    engine::UiImage& panel = UiBuilder::CreateImage(root, "Panel", UiLayout::At({0.0f, 0.0f}, panelSize), "UI/Panel");
+    engine::UiImage& ribbon = UiBuilder::CreateImage(
+        panel.gameObject(), "Ribbon",
+        UiLayout::At({0.0f, 0.0f}, {std::max(420.0f, panelSize.x * 0.86f), 100.0f}, {0.5f, 1.0f}), "UI/Ribbon");
+    ribbon.raycastTarget = false;
+    engine::UiText& text = UiBuilder::CreateText(ribbon.gameObject(), "Title", UiLayout::Fill(14.0f), title, 40.0f);
+    text.bold = true;
+    text.rectTransform()->anchoredPosition = {0.0f, 6.0f};
+
+    auto& pop = root.AddComponent<game::DialogAnimation>();
+    pop.panel = &panel.gameObject();
+    pop.fade = &fade;
+    root.SetActive(false);
+    return {root, panel.gameObject(), text};
+}
+
+engine::Button& MakeIconButton(engine::GameObject& parent, const std::string& name, const std::string& sprite,
+                               engine::Vec2 at, float size, std::function<void()> onClick, engine::Vec2 anchor)
+{
+    engine::Button& b = UiBuilder::CreateButton(parent, name, UiLayout::At(at, {size, size}, anchor), sprite);
+    if (onClick)
+    {
+        b.onClick.push_back(std::move(onClick));
+    }
+    return b;
+}
+
+engine::Button& MakeWideButton(engine::GameObject& parent, const std::string& name, const std::string& sprite,
+                               const std::string& label, engine::Vec2 at, engine::Vec2 size,
+                               std::function<void()> onClick)
+{
+    engine::Button& b = UiBuilder::CreateButton(parent, name, UiLayout::At(at, size), sprite, label, 34.0f);
+    if (onClick)
+    {
+        b.onClick.push_back(std::move(onClick));
+    }
+    return b;
+}
+
+engine::UiText& MakePanelText(engine::GameObject& parent, const std::string& name, const std::string& text,
+                              engine::Vec2 at, engine::Vec2 size, float fontSize)
+{
+    return UiBuilder::CreateText(parent, name, UiLayout::At(at, size), text, fontSize, PANEL_INK);
+}
+
+} // namespace content
