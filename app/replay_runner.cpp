@@ -6,6 +6,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/headless/offscreen_target.h"
 #include "engine/platform/headless/scripted_input.h"
+#include "engine/platform/temp_dir.h"
 #include "engine/render/render_system.h"
 #include "engine/store/clock.h"
 #include "engine/core/time.h"
@@ -24,33 +25,10 @@
 namespace
 {
 
-// A fresh data dir for one play, removed afterwards.
-class ScratchDir
-{
-  public:
-    ScratchDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quarrapin-replay-XXXXXX").string();
-        if (char* made = ::mkdtemp(pattern.data()))
-        {
-            path = made;
-        }
-    }
-    ~ScratchDir()
-    {
-        std::error_code ec;
-        if (!path.empty())
-        {
-            std::filesystem::remove_all(path, ec);
-        }
-    }
-    std::filesystem::path path;
-};
-
 // Boots a run, lets `start` ask for the play scene, then plays the taps.
 ReplayOutcome Play(const std::function<void()>& start, const Replay& replay, const ReplayOptions& options)
 {
-    ScratchDir dir;
+    engine::TempDir dir("quarrapin-replay");
     // Made before the application, so it outlives every texture drawn into it.
     std::optional<engine::OffscreenTarget> target;
     if (!options.framesDir.empty())
@@ -63,7 +41,7 @@ ReplayOutcome Play(const std::function<void()>& start, const Replay& replay, con
     game::ResetGameStatics();
     engine::Layers::Reset();
     engine::ApplicationConfig config;
-    config.dataDir = dir.path;
+    config.dataDir = dir.path();
     config.clock = &clock;
     config.registerContent = content::RegisterContent;
     engine::Application app(std::move(config));

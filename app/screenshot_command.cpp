@@ -1,6 +1,7 @@
 #include "app/screenshot_command.h"
 
 #include "content/content.h"
+#include "engine/platform/temp_dir.h"
 #include "content/scenes/render_test_scene.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -11,7 +12,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <random>
 
 namespace
 {
@@ -25,40 +25,6 @@ bool ParseInt(const std::string& text, int& value)
     return ec == std::errc() && ptr == end;
 }
 
-// A temporary data dir removed when the screenshot is done.
-class TempDataDir
-{
-  public:
-    TempDataDir()
-    {
-        std::random_device seed;
-        std::error_code ec;
-        auto base = std::filesystem::temp_directory_path(ec);
-        for (int attempt = 0; attempt < 8 && path_.empty(); ++attempt)
-        {
-            auto candidate = base / ("quarrapin-screenshot-" + std::to_string(seed()));
-            if (std::filesystem::create_directory(candidate, ec))
-            {
-                path_ = candidate;
-            }
-        }
-    }
-    ~TempDataDir()
-    {
-        std::error_code ec;
-        if (!path_.empty())
-        {
-            std::filesystem::remove_all(path_, ec);
-        }
-    }
-    const std::filesystem::path& path() const
-    {
-        return path_;
-    }
-
-  private:
-    std::filesystem::path path_;
-};
 } // namespace
 
 bool ParseScreenshotArgs(const std::vector<std::string>& args, ScreenshotOptions& options, std::string& error)
@@ -142,12 +108,12 @@ int RunScreenshot(const ScreenshotOptions& options, const ApplyLevel& applyLevel
         std::fprintf(stderr, "quarrapin screenshot: cannot make the offscreen target\n");
         return 1;
     }
-    std::optional<TempDataDir> temp;
+    std::optional<engine::TempDir> temp;
     engine::ApplicationConfig config;
     config.dataDir = options.dataDir;
     if (config.dataDir.empty())
     {
-        temp.emplace();
+        temp.emplace("quarrapin-screenshot");
         config.dataDir = temp->path();
     }
     config.registerContent = [](engine::Runtime& runtime) {

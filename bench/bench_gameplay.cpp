@@ -18,6 +18,7 @@
 //
 // BM_VerifyAllLevels is a whole `verify`: every built-in level booted and
 // played to its outcome, one after the other.
+#include "app/replay_runner.h"
 #include "content/content.h"
 #include "engine/core/assets.h"
 #include "engine/core/game_object.h"
@@ -33,6 +34,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/application.h"
 #include "engine/platform/headless/scripted_input.h"
+#include "engine/platform/temp_dir.h"
 #include "engine/store/clock.h"
 #include "game/game_statics.h"
 #include "game/gameplay/game_manager.h"
@@ -78,58 +80,18 @@ double Seconds(Clock::duration d)
     return std::chrono::duration<double>(d).count();
 }
 
-struct Tap
-{
-    long down = 0;
-    long up = 0;
-};
+using Tap = Replay::Tap;
 
-// The shipped replay of a built-in level: {"taps": [[down, up], ...]}.
+// The taps of a built-in level's shipped replay.
 std::optional<std::vector<Tap>> ShippedTaps(int level)
 {
-    auto text = engine::ReadTextAsset("levels/replays/" + std::to_string(level), ".json");
-    if (!text)
+    std::optional<Replay> replay = ShippedReplay(level);
+    if (!replay)
     {
         return std::nullopt;
     }
-    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (!j.is_object() || !j.contains("taps") || !j["taps"].is_array())
-    {
-        return std::nullopt;
-    }
-    std::vector<Tap> taps;
-    for (const auto& t : j["taps"])
-    {
-        if (!t.is_array() || t.size() != 2 || !t[0].is_number_integer() || !t[1].is_number_integer())
-        {
-            return std::nullopt;
-        }
-        taps.push_back({t[0].get<long>(), t[1].get<long>()});
-    }
-    return taps;
+    return replay->taps;
 }
-
-// A data dir for one run, removed afterwards.
-struct ScratchDir
-{
-    std::filesystem::path path;
-    ScratchDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quarrapin-bench-XXXXXX").string();
-        if (char* made = ::mkdtemp(pattern.data()))
-        {
-            path = made;
-        }
-    }
-    ~ScratchDir()
-    {
-        std::error_code ec;
-        if (!path.empty())
-        {
-            std::filesystem::remove_all(path, ec);
-        }
-    }
-};
 
 // One body of the level for the bare world: its fixtures in body space.
 struct BareShape
@@ -313,7 +275,7 @@ class LevelRun
         game::ResetGameStatics();
         engine::Layers::Reset();
         engine::ApplicationConfig config;
-        config.dataDir = dir_.path;
+        config.dataDir = dir_.path();
         config.clock = &clock_;
         config.registerContent = content::RegisterContent;
         app_ = std::make_unique<engine::Application>(std::move(config));
@@ -375,7 +337,7 @@ class LevelRun
     }
 
   private:
-    ScratchDir dir_;
+    engine::TempDir dir_{"quarrapin-bench"};
     engine::ManualClock clock_;
     std::unique_ptr<engine::Application> app_;
     int level_;

@@ -1,24 +1,16 @@
 #pragma once
-// A fresh directory under the system's temp dir, removed with its contents.
-#include <filesystem>
+// A fresh directory for a test, removed with its contents.
+#include "engine/platform/temp_dir.h"
 
 namespace testing_support
 {
 
-class TempDir
+class TempDir : public engine::TempDir
 {
   public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const
+    TempDir() : engine::TempDir("quarrapin-test")
     {
-        return path_;
     }
-
-  private:
-    std::filesystem::path path_;
 };
 
 } // namespace testing_support
