@@ -9,13 +9,13 @@
 #include "engine/ui/event_system.h"
 #include "game/ads/admob_controller.h"
 #include "game/gameplay/hud_controller.h"
+#include "game/gameplay/lc_dialog.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/scenes.h"
 #include "game/objects/item.h"
 #include "game/player/player_controller.h"
 #include "game/state/attributes.h"
 #include "game/state/strings.h"
-#include "game/gameplay/lc_dialog.h"
 #include "game/ui/dialog.h"
 
 namespace game
@@ -136,7 +136,7 @@ void GameManager::Update()
 
 void GameManager::PauseItems(bool isPause)
 {
-    // Indexed and copied: a Pause may register nothing, but an item may be gone.
+    // The list is never pruned: a destroyed item reads as null and is passed over.
     for (size_t i = 0; i < items.size(); ++i)
     {
         if (Item* item = items[i].get())
