@@ -6,8 +6,13 @@
 #include "engine/input/input_system.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
-#include "engine/render/sprite_library.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_element.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,41 +37,24 @@ constexpr const char* CLOSE_HINT = "Close it with \u00d7 or Esc";
 constexpr Color INK{0.169f, 0.137f, 0.251f, 1.0f};
 constexpr Color SOFT_INK{0.169f, 0.137f, 0.251f, 0.65f};
 constexpr Color CREAM{1.0f, 0.965f, 0.871f, 1.0f};
-constexpr Color TAG_ORANGE{1.0f, 0.55f, 0.2f, 1.0f};
 constexpr Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+
+// Banner parts, in canvas units.
+constexpr float BANNER_PAD = 8.0f;
+constexpr float BANNER_TAG_WIDTH = 42.0f;
+constexpr float BANNER_TEXT_LEFT = BANNER_PAD + BANNER_TAG_WIDTH + BANNER_PAD;
+// The interstitial's text column keeps this far from the panel's sides.
+constexpr float INTERSTITIAL_TEXT_INSET = 80.0f;
 
 // A world-sized box: every press lands on it.
 constexpr float BLOCKER_SIZE = 1.0e6f;
 
-// Output pixels per image pixel of a UI sprite drawn at the viewport's scale
-// (the art is rasterised at a multiple of the reference size).
-float ArtScale(const char* sprite, float viewportScale)
+// The size, or smaller so that the text fits `width` (canvas units).
+float FitSize(std::string_view text, float size, bool bold, float width)
 {
-    const SpriteInfo* info = SpriteLibrary::Info(sprite);
-    float imagePixelsPerReferencePixel = info && info->pixelsPerUnit > 0.0f ? info->pixelsPerUnit / 100.0f : 1.0f;
-    return viewportScale / imagePixelsPerReferencePixel;
-}
-
-// A nine-slice panel whose corners are `corner` times the art's own size;
-// a plain outlined box when the sprite is missing.
-void Panel(Renderer& r, const char* sprite, const RectF& rect, float viewportScale, float corner, Color fallback)
-{
-    SpriteDraw d;
-    d.sprite = sprite;
-    d.rect = rect;
-    d.sliced = true;
-    d.borderScale = ArtScale(sprite, viewportScale) * corner;
-    if (!r.DrawSprite(d))
-    {
-        float edge = std::max(1.0f, 3.0f * viewportScale);
-        r.FillRect(rect, INK);
-        r.FillRect({rect.x + edge, rect.y + edge, rect.width - 2 * edge, rect.height - 2 * edge}, fallback);
-    }
-}
-
-// The style at its size, or smaller so that the text fits `width`.
-TextStyle Fit(std::string_view text, TextStyle style, float width)
-{
+    TextStyle style;
+    style.size = size;
+    style.bold = bold;
     for (int i = 0; i < 4; ++i)
     {
         float w = Renderer::MeasureText(text, style).x;
@@ -76,75 +64,104 @@ TextStyle Fit(std::string_view text, TextStyle style, float width)
         }
         style.size = std::max(8.0f, std::floor(style.size * width / w));
     }
-    return style;
+    return style.size;
 }
 
-TextStyle Style(float size, Color color, bool bold, TextStyle::Align align = TextStyle::Align::LEFT)
+// Places a widget by its top-left corner and size, in canvas units from its parent's top-left corner.
+void PlaceFromTopLeft(RectTransform& rect, float left, float top, float width, float height)
 {
-    TextStyle s;
-    s.size = size;
-    s.color = color;
-    s.bold = bold;
-    s.align = align;
-    s.verticalAlign = TextStyle::VerticalAlign::MIDDLE;
-    return s;
+    rect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+    rect.pivot = {0.0f, 1.0f};
+    rect.anchoredPosition = {left, -top};
+    rect.sizeDelta = {width, height};
 }
 
-// The orange "AD" tag adverts carry.
-void Tag(Renderer& r, const RectF& rect, float scale, float textSize)
+UiLayout TopLeft(float left, float top, float width, float height)
 {
-    Panel(r, TAG, rect, scale, 0.3f, TAG_ORANGE);
-    r.DrawText("AD", Style(textSize, WHITE, true, TextStyle::Align::CENTER), rect);
+    UiLayout l;
+    l.anchorMin = l.anchorMax = l.pivot = {0.0f, 1.0f};
+    l.position = {left, -top};
+    l.size = {width, height};
+    return l;
 }
 
-void DrawBanner(Renderer& r, const RectF& rect, const std::string& unitId, float s)
+UiText& Label(GameObject& parent, const char* name, const UiLayout& layout, std::string text, float size, Color color,
+              bool bold, TextStyle::Align align)
 {
-    Panel(r, PANEL, rect, s, 0.3f, CREAM);
-    float pad = 8.0f * s;
-    RectF tag{rect.x + pad, rect.y + pad, 42.0f * s, rect.height - 2 * pad};
-    Tag(r, tag, s, 15.0f * s);
-    float textX = tag.x + tag.width + pad;
-    float textWidth = rect.x + rect.width - pad - textX;
-    // A screen-wide strip centres its text; the standard one has no room to spare.
-    bool wide = rect.width > LocalAdvertisingView::STANDARD_BANNER_WIDTH * s + 1.0f;
-    TextStyle::Align align = wide ? TextStyle::Align::CENTER : TextStyle::Align::LEFT;
-    RectF label{textX, rect.y + rect.height * 0.08f, textWidth, rect.height * 0.5f};
-    RectF unit{textX, rect.y + rect.height * 0.52f, textWidth, rect.height * 0.36f};
-    r.DrawText(BANNER_LABEL, Fit(BANNER_LABEL, Style(16.0f * s, INK, true, align), textWidth), label);
-    r.DrawText(unitId, Fit(unitId, Style(11.0f * s, SOFT_INK, false, align), textWidth), unit);
+    UiText& t = UiBuilder::CreateText(parent, name, layout, std::move(text), size, color, align);
+    t.bold = bold;
+    t.wrap = false;
+    t.verticalAlignment = TextStyle::VerticalAlign::MIDDLE;
+    t.raycastTarget = false;
+    return t;
 }
 
-void DrawInterstitial(Renderer& r, const LocalAdvertisingView::Layout& layout, const std::string& unitId)
+// The text, at its size or smaller to fit its rectangle's width.
+void SetFitted(UiText& label, const std::string& text, float size, float width)
 {
-    float s = layout.scale;
-    // Opaque, like a real one: nothing of the game shows through.
-    r.FillRect(layout.screen, INK);
-    const RectF& p = layout.interstitialPanel;
-    Panel(r, PANEL, p, s, 1.0f, CREAM);
-    float cx = p.x + p.width * 0.5f;
-    float textWidth = p.width - 160.0f * s;
-    float textX = p.x + 80.0f * s;
-    Tag(r, {cx - 70.0f * s, p.y + 90.0f * s, 140.0f * s, 64.0f * s}, s, 32.0f * s);
-    auto line = [&](std::string_view text, float size, Color color, bool bold, float y, float height) {
-        TextStyle style = Fit(text, Style(size * s, color, bold, TextStyle::Align::CENTER), textWidth);
-        r.DrawText(text, style, {textX, p.y + y * s, textWidth, height * s});
-    };
-    line(INTERSTITIAL_LABEL, 46.0f, INK, true, 200.0f, 70.0f);
-    line(INTERSTITIAL_TEXT, 24.0f, SOFT_INK, false, 280.0f, 40.0f);
-    line(unitId, 18.0f, SOFT_INK, false, p.height / s - 150.0f, 30.0f);
-    line(CLOSE_HINT, 22.0f, INK, false, p.height / s - 105.0f, 36.0f);
-    SpriteDraw close;
-    close.sprite = CLOSE;
-    close.rect = layout.closeButton;
-    if (!r.DrawSprite(close))
+    label.text = text;
+    label.fontSize = FitSize(text, size, label.bold, width);
+}
+
+// The orange "AD" tag adverts carry, across its parent's rectangle.
+RectTransform& Tag(GameObject& parent, const UiLayout& layout, float textSize, float pixelsPerUnitMultiplier)
+{
+    UiImage& tag = UiBuilder::CreateImage(parent, "Tag", layout, TAG);
+    tag.raycastTarget = false;
+    tag.pixelsPerUnitMultiplier = pixelsPerUnitMultiplier;
+    Label(tag.gameObject(), "Text", UiLayout::Fill(), "AD", textSize, WHITE, true, TextStyle::Align::CENTER);
+    return *tag.rectTransform();
+}
+
+void SetShown(GameObject* object, bool active)
+{
+    if (object && object->activeSelf() != active)
     {
-        r.FillRect(layout.closeButton, {0.93f, 0.3f, 0.36f, 1.0f});
-        r.DrawText("\u00d7",
-                   Style(LocalAdvertisingView::CLOSE_BUTTON_SIZE * 0.6f * s, WHITE, true, TextStyle::Align::CENTER),
-                   layout.closeButton);
+        object->SetActive(active);
     }
 }
+
+void Fill(Renderer& r, const RectF& rect, Color color)
+{
+    if (rect.width > 0.0f && rect.height > 0.0f)
+    {
+        r.FillRect(rect, color);
+    }
+}
+
+// The parts of `rect` left and right of the viewport, and above and below it.
+std::vector<RectF> OutsideViewport(const RectF& rect, const Viewport& vp)
+{
+    std::vector<RectF> parts;
+    float top = rect.y, bottom = rect.y + rect.height;
+    float left = rect.x, right = rect.x + rect.width;
+    parts.push_back({left, top, std::min(right, vp.x) - left, rect.height});
+    parts.push_back({std::max(left, vp.x + vp.width), top, right - std::max(left, vp.x + vp.width), rect.height});
+    float innerLeft = std::max(left, vp.x), innerRight = std::min(right, vp.x + vp.width);
+    parts.push_back({innerLeft, top, innerRight - innerLeft, std::min(bottom, vp.y) - top});
+    float below = std::max(top, vp.y + vp.height);
+    parts.push_back({innerLeft, below, innerRight - innerLeft, bottom - below});
+    std::erase_if(parts, [](const RectF& p) { return p.width <= 0.0f || p.height <= 0.0f; });
+    return parts;
+}
 } // namespace
+
+struct LocalAdvertisingView::BannerWidgets
+{
+    GameObject* root = nullptr;
+    RectTransform* rect = nullptr;
+    RectTransform* tag = nullptr;
+    UiText* label = nullptr;
+    UiText* unit = nullptr;
+};
+
+struct LocalAdvertisingView::InterstitialWidgets
+{
+    GameObject* root = nullptr;
+    RectTransform* backdrop = nullptr;
+    RectTransform* panel = nullptr;
+    UiText* unit = nullptr;
+};
 
 RectF LocalAdvertisingView::Layout::Banner(AdvertisingService::Size size, AdvertisingService::Position position) const
 {
@@ -183,7 +200,8 @@ LocalAdvertisingView& LocalAdvertisingView::Install(Runtime& runtime)
     LocalAdvertisingView& view = runtime.AddSystem<LocalAdvertisingView>();
     std::weak_ptr<const bool> alive = view.alive_;
     LocalAdvertisingView* self = &view;
-    render.AddOverlay(OVERLAY_ORDER, [alive, self](Renderer& r) {
+    // Just below the adverts' canvas: the bars lie outside it, so the order only matters against the world.
+    render.AddOverlay(OVERLAY_ORDER - 1, [alive, self](Renderer& r) {
         if (!alive.expired())
         {
             self->Draw(r);
@@ -204,70 +222,195 @@ LocalAdvertising* LocalAdvertisingView::Service() const
 void LocalAdvertisingView::Poll()
 {
     LocalAdvertising* ads = Service();
-    if (!ads || !ads->showingInterstitial())
+    if (ads && ads->showingInterstitial() && Input::GetBackKeyDown())
     {
-        pointerArmed_ = false;
-        armedFinger_ = -1;
-        SyncBlocker(false);
-        return;
-    }
-    RectF button = LayoutFor(Screen::size()).closeButton;
-    bool close = Input::GetBackKeyDown();
-    // A click: pressed on the button and released on it (both may fall in one frame).
-    if (Input::GetPointerDown(0))
-    {
-        pointerArmed_ = button.Contains(Input::pointerPosition());
-    }
-    if (Input::GetPointerUp(0))
-    {
-        close = close || (pointerArmed_ && button.Contains(Input::pointerPosition()));
-        pointerArmed_ = false;
-    }
-    // Fingers of a touch screen; the mouse acting as a finger is the pointer above.
-    for (const Touch& t : Input::touches())
-    {
-        if (t.fromMouse)
-        {
-            continue;
-        }
-        if (t.phase == TouchPhase::BEGAN && armedFinger_ < 0 && button.Contains(t.position))
-        {
-            armedFinger_ = t.fingerId;
-        }
-        else if (t.fingerId == armedFinger_ && (t.phase == TouchPhase::ENDED || t.phase == TouchPhase::CANCELED))
-        {
-            close = close || (t.phase == TouchPhase::ENDED && button.Contains(t.position));
-            armedFinger_ = -1;
-        }
-    }
-    if (close)
-    {
-        pointerArmed_ = false;
-        armedFinger_ = -1;
         ads->CloseInterstitial();
     }
-    SyncBlocker(ads->showingInterstitial() != nullptr);
+    Sync();
 }
 
 void LocalAdvertisingView::Render()
 {
-    // Also here: an interstitial shown late in the frame blocks from the next frame on.
-    LocalAdvertising* ads = Service();
-    SyncBlocker(ads && ads->showingInterstitial());
+    Sync();
 }
 
-void LocalAdvertisingView::SyncBlocker(bool covering)
+void LocalAdvertisingView::Build(Runtime& runtime)
+{
+    Canvas& canvas = UiBuilder::CreateCanvas(runtime, "Adverts", OVERLAY_ORDER);
+    runtime.KeepAcrossScenes(canvas.gameObject());
+    canvas_ = &canvas.gameObject();
+    banners_.clear();
+    // Banners first, so that the interstitial lies above every one of them.
+    bannerLayer_ = &UiBuilder::CreateRect(canvas.gameObject(), "Banners", UiLayout::Fill()).gameObject();
+
+    // The interstitial: an opaque backdrop over the whole screen that takes
+    // every press, the panel, and the close button on its corner.
+    auto inter = std::make_unique<InterstitialWidgets>();
+    inter->root = &UiBuilder::CreateRect(canvas.gameObject(), "Interstitial", UiLayout::Fill()).gameObject();
+    UiImage& backdrop = UiBuilder::CreateImage(*inter->root, "Backdrop", UiLayout::Fill(), {}, INK);
+    inter->backdrop = backdrop.rectTransform();
+    UiImage& panel = UiBuilder::CreateImage(*inter->root, "Panel", UiLayout::Fill(), PANEL, CREAM);
+    panel.color = WHITE;
+    panel.raycastTarget = false;
+    inter->panel = panel.rectTransform();
+    GameObject& p = panel.gameObject();
+    // The text column, laid out from the panel's top; the last two lines from its bottom.
+    auto column = [](float top, float height) {
+        UiLayout l;
+        l.anchorMin = {0.0f, 1.0f};
+        l.anchorMax = {1.0f, 1.0f};
+        l.pivot = {0.5f, 1.0f};
+        l.position = {0.0f, -top};
+        l.size = {-2.0f * INTERSTITIAL_TEXT_INSET, height};
+        return l;
+    };
+    auto fromBottom = [](float bottom, float height) {
+        UiLayout l;
+        l.anchorMin = {0.0f, 0.0f};
+        l.anchorMax = {1.0f, 0.0f};
+        l.pivot = {0.5f, 1.0f};
+        l.position = {0.0f, bottom};
+        l.size = {-2.0f * INTERSTITIAL_TEXT_INSET, height};
+        return l;
+    };
+    UiLayout tag = column(90.0f, 64.0f);
+    tag.anchorMin = tag.anchorMax = {0.5f, 1.0f};
+    tag.size = {140.0f, 64.0f};
+    Tag(p, tag, 32.0f, 1.0f / 0.3f);
+    UiText& title = Label(p, "Title", column(200.0f, 70.0f), {}, 46.0f, INK, true, TextStyle::Align::CENTER);
+    UiText& body = Label(p, "Body", column(280.0f, 40.0f), {}, 24.0f, SOFT_INK, false, TextStyle::Align::CENTER);
+    inter->unit = &Label(p, "Unit", fromBottom(150.0f, 30.0f), {}, 18.0f, SOFT_INK, false, TextStyle::Align::CENTER);
+    UiText& hint = Label(p, "Hint", fromBottom(105.0f, 36.0f), {}, 22.0f, INK, false, TextStyle::Align::CENTER);
+    float columnWidth = static_cast<float>(Screen::REFERENCE_WIDTH) - 2.0f * 56.0f - 2.0f * INTERSTITIAL_TEXT_INSET;
+    SetFitted(title, INTERSTITIAL_LABEL, 46.0f, columnWidth);
+    SetFitted(body, INTERSTITIAL_TEXT, 24.0f, columnWidth);
+    SetFitted(hint, CLOSE_HINT, 22.0f, columnWidth);
+    Button& close = UiBuilder::CreateButton(
+        p, "Close", UiLayout::At({-14.0f, -14.0f}, {CLOSE_BUTTON_SIZE, CLOSE_BUTTON_SIZE}, {1.0f, 1.0f}), CLOSE);
+    LocalAdvertisingView* self = this;
+    close.onClick.push_back([self] {
+        if (LocalAdvertising* ads = self->Service())
+        {
+            ads->CloseInterstitial();
+        }
+    });
+    inter->root->SetActive(false);
+    interstitial_ = std::move(inter);
+}
+
+void LocalAdvertisingView::Sync()
 {
     Runtime* rt = Runtime::CurrentOrNull();
+    LocalAdvertising* ads = Service();
     if (!rt)
     {
         return;
     }
+    if (!ads)
+    {
+        if (GameObject* c = canvas_.get())
+        {
+            SetShown(c, false);
+        }
+        SyncBlocker(*rt, false);
+        return;
+    }
+    if (!canvas_.get())
+    {
+        Build(*rt);
+    }
+    GameObject* canvasObject = canvas_.get();
+    SetShown(canvasObject, true);
+    Canvas* canvas = canvasObject->GetComponent<Canvas>();
+    Layout layout = LayoutFor(Screen::size());
+    // From screen pixels to the canvas root's local space (y up, centred).
+    UiMap toScreen = canvas->RootToScreen(Screen::viewport());
+    UiRect root = canvas->rootRect();
+    auto place = [&](RectTransform& rect, const RectF& screen) {
+        Vec2 a = toScreen.Inverse({screen.x, screen.y});
+        Vec2 b = toScreen.Inverse({screen.x + screen.width, screen.y + screen.height});
+        rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rect.pivot = {0.5f, 0.5f};
+        rect.anchoredPosition = Vec2{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f} - root.center();
+        rect.sizeDelta = {std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    };
+
+    std::vector<const LocalAdvertising::Banner*> visible = ads->VisibleBanners();
+    while (banners_.size() < visible.size())
+    {
+        auto w = std::make_unique<BannerWidgets>();
+        UiImage& panel = UiBuilder::CreateImage(*bannerLayer_, "Banner", UiLayout::Fill(), PANEL, WHITE);
+        // Banners let presses through.
+        panel.raycastTarget = false;
+        panel.pixelsPerUnitMultiplier = 1.0f / 0.3f;
+        w->root = &panel.gameObject();
+        w->rect = panel.rectTransform();
+        w->tag =
+            &Tag(panel.gameObject(), TopLeft(BANNER_PAD, BANNER_PAD, BANNER_TAG_WIDTH, BANNER_HEIGHT - 2 * BANNER_PAD),
+                 15.0f, 1.0f / 0.3f);
+        w->label =
+            &Label(panel.gameObject(), "Label", TopLeft(0, 0, 0, 0), {}, 16.0f, INK, true, TextStyle::Align::LEFT);
+        w->unit =
+            &Label(panel.gameObject(), "Unit", TopLeft(0, 0, 0, 0), {}, 11.0f, SOFT_INK, false, TextStyle::Align::LEFT);
+        banners_.push_back(std::move(w));
+    }
+    for (size_t i = 0; i < banners_.size(); ++i)
+    {
+        BannerWidgets& w = *banners_[i];
+        bool shown = i < visible.size();
+        SetShown(w.root, shown);
+        if (!shown)
+        {
+            continue;
+        }
+        const LocalAdvertising::Banner& b = *visible[i];
+        RectF screen = layout.Banner(b.size, b.position);
+        place(*w.rect, screen);
+        float width = screen.width / layout.scale;
+        // The canvas ends at the letterbox bars: the tag and the text stay inside it.
+        float inset = std::max(0.0f, Screen::viewport().x - screen.x) / layout.scale;
+        float textLeft = BANNER_TEXT_LEFT + inset;
+        float textWidth = width - 2.0f * inset - BANNER_TEXT_LEFT - BANNER_PAD;
+        PlaceFromTopLeft(*w.tag, BANNER_PAD + inset, BANNER_PAD, BANNER_TAG_WIDTH, BANNER_HEIGHT - 2 * BANNER_PAD);
+        // A screen-wide strip centres its text; the standard one has no room to spare.
+        bool wide = width > STANDARD_BANNER_WIDTH + 1.0f;
+        TextStyle::Align align = wide ? TextStyle::Align::CENTER : TextStyle::Align::LEFT;
+        PlaceFromTopLeft(*w.label->rectTransform(), textLeft, BANNER_HEIGHT * 0.08f, textWidth, BANNER_HEIGHT * 0.5f);
+        PlaceFromTopLeft(*w.unit->rectTransform(), textLeft, BANNER_HEIGHT * 0.52f, textWidth, BANNER_HEIGHT * 0.36f);
+        w.label->alignment = w.unit->alignment = align;
+        if (w.label->text != BANNER_LABEL || w.unit->text != b.unitId || w.label->rectTransform()->width() != textWidth)
+        {
+            SetFitted(*w.label, BANNER_LABEL, 16.0f, textWidth);
+            SetFitted(*w.unit, b.unitId, 11.0f, textWidth);
+        }
+    }
+
+    const LocalAdvertising::Interstitial* shown = ads->showingInterstitial();
+    if (interstitial_)
+    {
+        InterstitialWidgets& w = *interstitial_;
+        SetShown(w.root, shown != nullptr);
+        if (shown)
+        {
+            place(*w.backdrop, layout.screen);
+            place(*w.panel, layout.interstitialPanel);
+            if (w.unit->text != shown->unitId)
+            {
+                float columnWidth = layout.interstitialPanel.width / layout.scale - 2.0f * INTERSTITIAL_TEXT_INSET;
+                SetFitted(*w.unit, shown->unitId, 18.0f, columnWidth);
+            }
+        }
+    }
+    SyncBlocker(*rt, shown != nullptr);
+}
+
+void LocalAdvertisingView::SyncBlocker(Runtime& rt, bool covering)
+{
     GameObject* blocker = blocker_.get();
     if (blocker && covering)
     {
         // The topmost element takes the press: stay above anything made since.
-        std::vector<UiElement*> elements = rt->FindAll<UiElement>();
+        std::vector<UiElement*> elements = rt.FindAll<UiElement>();
         if (!elements.empty() && &elements.back()->gameObject() == blocker)
         {
             return;
@@ -275,17 +418,18 @@ void LocalAdvertisingView::SyncBlocker(bool covering)
     }
     if (blocker)
     {
-        rt->Destroy(blocker);
+        rt.Destroy(blocker);
         blocker_ = nullptr;
     }
     if (covering)
     {
-        GameObject& o = rt->CreateObject("Advert Interstitial");
-        rt->KeepAcrossScenes(o);
+        GameObject& o = rt.CreateObject("Advert Blocker");
+        rt.KeepAcrossScenes(o);
         UiElement& e = o.AddComponent<UiElement>();
         e.size = {BLOCKER_SIZE, BLOCKER_SIZE};
         e.interactable = false;
-        e.coversCanvases = true;
+        // Under the adverts' canvas, which is tested first: the close button still takes its click.
+        e.coversCanvases = false;
         blocker_ = &o;
     }
 }
@@ -297,16 +441,38 @@ void LocalAdvertisingView::Draw(Renderer& renderer) const
     {
         return;
     }
-    // The adverts belong to the screen, letterbox bars included.
-    renderer.ClearClip();
     Layout layout = LayoutFor(renderer.size());
+    Viewport vp = renderer.viewport();
+    renderer.ClearClip();
+    if (ads->showingInterstitial())
+    {
+        // Opaque, like a real one: nothing of the game shows through, bars included.
+        for (const RectF& part : OutsideViewport(layout.screen, vp))
+        {
+            Fill(renderer, part, INK);
+        }
+        return;
+    }
+    // A banner's strip where it runs into the bars: cream edged with the outline.
+    float edge = std::max(1.0f, 3.0f * layout.scale);
     for (const LocalAdvertising::Banner* b : ads->VisibleBanners())
     {
-        DrawBanner(renderer, layout.Banner(b->size, b->position), b->unitId, layout.scale);
-    }
-    if (const LocalAdvertising::Interstitial* shown = ads->showingInterstitial())
-    {
-        DrawInterstitial(renderer, layout, shown->unitId);
+        RectF strip = layout.Banner(b->size, b->position);
+        for (const RectF& part : OutsideViewport(strip, vp))
+        {
+            Fill(renderer, part, INK);
+            RectF inner{part.x, part.y + edge, part.width, part.height - 2 * edge};
+            if (part.x + part.width >= strip.x + strip.width - 0.5f)
+            {
+                inner.width -= edge;
+            }
+            if (part.x <= strip.x + 0.5f)
+            {
+                inner.x += edge;
+                inner.width -= edge;
+            }
+            Fill(renderer, inner, CREAM);
+        }
     }
 }
 

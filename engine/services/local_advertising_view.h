@@ -1,7 +1,7 @@
 #pragma once
 // Puts the local placeholder adverts on screen, as an advertising network's
-// views would be: every visible banner of the LocalAdvertising service as a
-// labelled strip (a standard banner 320 × 50 centred at its edge, a
+// views would be, as widgets on a canvas of its own above the game's: every
+// visible banner of the LocalAdvertising service as a labelled strip (a standard banner 320 × 50 centred at its edge, a
 // screen-wide one across the whole width), and the interstitial on screen
 // as a full-screen panel with a close button. A click on the close button,
 // or the back key, closes the interstitial (LocalAdvertising raises its
@@ -10,6 +10,10 @@
 // While an interstitial covers the screen, presses do not reach the game
 // or its UI below, as they would not reach an app under a real one. Banners
 // let presses through.
+//
+// The widgets are made once and shown or hidden each frame from the
+// service's state. A canvas ends at the letterbox bars, so what an advert
+// covers of the bars is filled by a render overlay just below the canvas.
 //
 // The desktop window and the screenshot command install it; a run without
 // a render target still closes interstitials but draws nothing. With
@@ -22,6 +26,7 @@
 #include "engine/services/local_advertising.h"
 
 #include <memory>
+#include <vector>
 
 namespace engine
 {
@@ -32,7 +37,7 @@ class Runtime;
 class LocalAdvertisingView : public System
 {
   public:
-    // Drawn above every other overlay (the UI).
+    // The adverts' canvas sorts above every other overlay (the game's canvases).
     static constexpr int OVERLAY_ORDER = 1 << 20;
     // Sizes in reference pixels (1280 × 720), scaled with the viewport.
     static constexpr float STANDARD_BANNER_WIDTH = 320.0f;
@@ -60,24 +65,35 @@ class LocalAdvertisingView : public System
     LocalAdvertisingView();
     ~LocalAdvertisingView() override;
 
-    // After the game's steps have read this frame's input: the close button and the back key.
+    // After the game's steps have read this frame's input: the back key; the
+    // widgets follow the service's state.
     void Poll() override;
-    // Keeps the pointer blocker in step with what is on screen.
+    // The widgets again: an advert shown late in the frame is on this frame's picture.
     void Render() override;
 
-    // Draws the adverts now (the render system's overlay calls this).
+    // Draws what the adverts cover of the letterbox bars (the render
+    // system's overlay calls this; the canvas draws the rest).
     void Draw(Renderer& renderer) const;
 
   private:
+    struct BannerWidgets;
+    struct InterstitialWidgets;
+
     LocalAdvertising* Service() const;
-    void SyncBlocker(bool covering);
+    // Makes the canvas and its widgets if they are missing, then shows what the service has on screen.
+    void Sync();
+    void Build(Runtime& runtime);
+    void SyncBlocker(Runtime& runtime, bool covering);
 
     // Alive while the view is: the overlay draws nothing once it is gone.
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
-    // A press that began on the close button (the pointer, or a finger's id).
-    bool pointerArmed_ = false;
-    int armedFinger_ = -1;
-    // A UI element over the whole world while an interstitial shows.
+    // The adverts' canvas, kept across scenes.
+    Ref<GameObject> canvas_;
+    GameObject* bannerLayer_ = nullptr;
+    std::vector<std::unique_ptr<BannerWidgets>> banners_;
+    std::unique_ptr<InterstitialWidgets> interstitial_;
+    // A UI element over the whole world while an interstitial shows: it
+    // takes the presses in the letterbox bars, where the canvas ends.
     Ref<GameObject> blocker_;
 };
 

@@ -350,6 +350,10 @@ TEST_F(LetterboxedAdvertisingViewTest, BannersAndTheInterstitialReachIntoTheBars
     Frame();
     EXPECT_EQ(Px({3, 400}), BACKDROP);
     EXPECT_EQ(Px({1596, 400}), BACKDROP);
+    // The bars lie outside every canvas, yet a press there is on the advert, not the game.
+    engine::EventSystem& events = rt.GetOrAddSystem<engine::EventSystem>();
+    EXPECT_TRUE(events.IsOverUi({3.0f, 400.0f}));
+    EXPECT_TRUE(events.IsOverUi({1596.0f, 400.0f}));
 }
 
 TEST(AdvertisingViewHeadlessTest, WithoutARenderTargetTheInterstitialStillCloses)
