@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/sdl/sdl_input.h"
+#include "tests/engine/input/sdl_events.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -16,61 +17,14 @@ using engine::Input;
 using engine::Vec2;
 using Phase = engine::Touch::Phase;
 
-SDL_Event MouseButton(Uint32 type, Uint8 button, int x, int y, Uint32 which = 0)
-{
-    SDL_Event e{};
-    e.type = type;
-    e.button.which = which;
-    e.button.button = button;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
+using namespace sdl_events;
 
-SDL_Event MouseMotion(int x, int y, Uint32 which = 0)
-{
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.which = which;
-    e.motion.x = x;
-    e.motion.y = y;
-    return e;
-}
-
-SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID device = 5)
-{
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.touchId = device;
-    e.tfinger.fingerId = finger;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return e;
-}
-
-SDL_Event Key(SDL_Keycode sym, Uint8 repeat = 0)
-{
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.repeat = repeat;
-    e.key.keysym.sym = sym;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
-    return e;
-}
-
-class SdlInputTest : public ::testing::Test
+class SdlInputTest : public SdlFeedTest
 {
   protected:
-    engine::Runtime rt;
-    engine::InputSystem& input = engine::InputSystem::Of(rt);
     // A 640 × 360 window drawn at 1280 × 720 pixels (high DPI).
-    engine::SdlScreenView view{640, 360, 1280, 720};
-
-    bool Feed(const SDL_Event& e)
+    SdlInputTest() : SdlFeedTest({640, 360, 1280, 720})
     {
-        return engine::FeedSdlEvent(e, input, view);
     }
 };
 
@@ -197,7 +151,7 @@ TEST_F(SdlInputTest, EscapeAndThePhoneBackButtonAreTheBackKey)
     };
     const Case cases[] = {{Key(SDLK_ESCAPE), true},
                           {Key(SDLK_AC_BACK), true},
-                          {Key(SDLK_ESCAPE, 1), false}, // held key repeating
+                          {Key(SDLK_ESCAPE, KMOD_NONE, 1), false}, // held key repeating
                           {Key(SDLK_SPACE), false},
                           {Key(SDLK_RETURN), false}};
     for (const Case& c : cases)

@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/sdl/sdl_input.h"
+#include "tests/engine/input/sdl_events.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -16,17 +17,7 @@ namespace
 
 using Kind = engine::TextInputEvent::Kind;
 
-SDL_Event Key(SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint8 repeat = 0)
-{
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.repeat = repeat;
-    e.key.keysym.sym = sym;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
-    e.key.keysym.mod = mod;
-    return e;
-}
+using namespace sdl_events;
 
 SDL_Event Text(const char* text)
 {
@@ -36,16 +27,11 @@ SDL_Event Text(const char* text)
     return e;
 }
 
-class SdlTextInputTest : public ::testing::Test
+class SdlTextInputTest : public SdlFeedTest
 {
   protected:
-    engine::Runtime rt;
-    engine::InputSystem& input = engine::InputSystem::Of(rt);
-    engine::SdlScreenView view{1280, 720, 1280, 720};
-
-    bool Feed(const SDL_Event& e)
+    SdlTextInputTest() : SdlFeedTest({1280, 720, 1280, 720})
     {
-        return engine::FeedSdlEvent(e, input, view);
     }
 };
 
