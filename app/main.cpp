@@ -1,16 +1,16 @@
 // The quarrapin command: the game, and the tools level designers and CI use.
 #include "app/level_fmt_command.h"
+#include "app/replay_command.h"
 #include "app/solve_command.h"
-#include "app/verify_command.h"
 #include "app/screenshot_command.h"
+#include "app/stop_signal.h"
+#include "app/verify_command.h"
 #include "app/window_command.h"
 #include "engine/core/log.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/scenes.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -65,33 +65,27 @@ int main(int argc, char** argv)
         engine::Log::SetDefaultSinkLevel(engine::Log::Level::ERROR);
         return RunLevelFmt(args[2]);
     }
-    if (!args.empty() && args[0] == "verify")
+    const bool headlessTool =
+        !args.empty() && (args[0] == "verify" || args[0] == "replay" || args[0] == "solve" || args[0] == "screenshot");
+    if (headlessTool)
     {
-        engine::Log::SetDefaultSinkLevel(engine::Log::Level::ERROR);
-        return RunVerify(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
-    }
-    if (!args.empty() && args[0] == "replay")
-    {
-        // Optional: --frames DIR [--every K] saves frames of the play as PNGs.
-        bool withFrames = args.size() >= 5 && args[3] == "--frames";
-        bool withEvery = withFrames && args.size() == 7 && args[5] == "--every";
-        if (!(args.size() == 3 || (withFrames && args.size() == 5) || withEvery))
+        // They stop after the frame in progress, so their temporary folders go with them.
+        CatchStopSignals();
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        if (args[0] == "screenshot")
         {
-            std::fprintf(stderr, "usage: quarrapin replay LEVEL.json TAPS.json [--frames DIR [--every K]]\n");
-            return 2;
+            return RunScreenshot(rest, PlayLevelArgument);
         }
         engine::Log::SetDefaultSinkLevel(engine::Log::Level::ERROR);
-        return RunReplay(args[1], args[2], std::cout, std::cerr, withFrames ? args[4] : "",
-                         withEvery ? std::max(1, std::atoi(args[6].c_str())) : 10);
-    }
-    if (args.size() == 2 && args[0] == "solve")
-    {
-        engine::Log::SetDefaultSinkLevel(engine::Log::Level::ERROR);
-        return RunSolve(std::atoi(args[1].c_str()), std::cout, std::cerr);
-    }
-    if (!args.empty() && args[0] == "screenshot")
-    {
-        return RunScreenshot(std::vector<std::string>(args.begin() + 1, args.end()), PlayLevelArgument);
+        if (args[0] == "verify")
+        {
+            return RunVerify(rest, std::cout, std::cerr);
+        }
+        if (args[0] == "replay")
+        {
+            return RunReplay(rest, std::cout, std::cerr);
+        }
+        return RunSolve(rest, std::cout, std::cerr);
     }
     WindowOptions window;
     std::string error;

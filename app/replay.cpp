@@ -2,10 +2,32 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+
 namespace
 {
-constexpr long MAX_FRAME = 60L * 60 * 60; // an hour of play
+constexpr long MAX_FRAME = Replay::MAX_FRAME;
+
+// A frame number, or nothing with the reason in `why`.
+std::optional<long> Frame(const nlohmann::json& value, std::string& why)
+{
+    if (value.is_number_unsigned())
+    {
+        if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(MAX_FRAME))
+        {
+            why = "is past the limit of " + std::to_string(MAX_FRAME) + " frames (an hour of play)";
+            return std::nullopt;
+        }
+        return static_cast<long>(value.get<std::uint64_t>());
+    }
+    if (std::int64_t signedValue = value.get<std::int64_t>(); signedValue >= 0)
+    {
+        return static_cast<long>(signedValue); // "-0"
+    }
+    why = "has a negative frame number";
+    return std::nullopt;
 }
+} // namespace
 
 std::optional<Replay> Replay::Parse(std::string_view text, std::string* error)
 {
@@ -16,8 +38,16 @@ std::optional<Replay> Replay::Parse(std::string_view text, std::string* error)
         }
         return std::nullopt;
     };
+    if (text.size() > MAX_TEXT_BYTES)
+    {
+        return fail("the text is larger than the limit of " + std::to_string(MAX_TEXT_BYTES) + " bytes");
+    }
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object())
+    if (j.is_discarded())
+    {
+        return fail(text.empty() ? "the text is empty" : "not valid JSON");
+    }
+    if (!j.is_object())
     {
         return fail("not a JSON object");
     }
@@ -31,18 +61,30 @@ std::optional<Replay> Replay::Parse(std::string_view text, std::string* error)
     for (size_t i = 0; i < it->size(); ++i)
     {
         const auto& pair = (*it)[i];
+        const std::string name = "taps[" + std::to_string(i) + "]";
         if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() || !pair[1].is_number_integer())
         {
-            return fail("taps[" + std::to_string(i) + "] must be [down, up] whole frame numbers");
+            return fail(name + " must be [down, up] whole frame numbers");
         }
-        long down = pair[0].get<long>();
-        long up = pair[1].get<long>();
-        if (down <= last || up < down || down < 0 || up > MAX_FRAME)
+        std::string why;
+        std::optional<long> down = Frame(pair[0], why);
+        std::optional<long> up = down ? Frame(pair[1], why) : std::nullopt;
+        if (!down || !up)
         {
-            return fail("taps[" + std::to_string(i) + "] must be in order, with up not before down");
+            return fail(name + " " + why);
         }
-        replay.taps.push_back({down, up});
-        last = up;
+        if (*up < *down)
+        {
+            return fail(name + " lifts the finger at frame " + std::to_string(*up) + ", before it goes down at frame " +
+                        std::to_string(*down));
+        }
+        if (*down <= last)
+        {
+            return fail(name + " goes down at frame " + std::to_string(*down) +
+                        ", not after the tap before it ends at frame " + std::to_string(last));
+        }
+        replay.taps.push_back({*down, *up});
+        last = *up;
     }
     return replay;
 }

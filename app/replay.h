@@ -1,6 +1,7 @@
 #pragma once
 // A replay: the frames, counted from the play scene's first frame, at which
 // finger 0 goes down and up. Stored as {"taps": [[down, up], ...]}.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,11 @@
 
 struct Replay
 {
+    // Longest tap file read; a replay of an hour of tapping every second is about 30 KB.
+    static constexpr std::size_t MAX_TEXT_BYTES = 1u << 20;
+    // No tap goes down or up after an hour of play.
+    static constexpr long MAX_FRAME = 60L * 60 * 60;
+
     struct Tap
     {
         long down = 0;

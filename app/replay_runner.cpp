@@ -1,5 +1,7 @@
 #include "app/replay_runner.h"
 
+#include "app/stop_signal.h"
+
 #include "content/content.h"
 #include "engine/core/assets.h"
 #include "engine/core/layers.h"
@@ -28,14 +30,19 @@ namespace
 // Boots a run, lets `start` ask for the play scene, then plays the taps.
 ReplayOutcome Play(const std::function<void()>& start, const Replay& replay, const ReplayOptions& options)
 {
+    ReplayOutcome outcome;
     engine::TempDir dir("quarrapin-replay");
+    if (dir.path().empty())
+    {
+        outcome.result = ReplayOutcome::Result::NO_DATA_DIR;
+        outcome.fault = "no temporary data dir: " + dir.error();
+        return outcome;
+    }
     // Made before the application, so it outlives every texture drawn into it.
     std::optional<engine::OffscreenTarget> target;
     if (!options.framesDir.empty())
     {
         target.emplace(1280, 720);
-        std::error_code ec;
-        std::filesystem::create_directories(options.framesDir, ec);
     }
     engine::ManualClock clock(*engine::LocalDateTime::FromFields(2026, 1, 1, 12, 0, 0));
     game::ResetGameStatics();
@@ -55,7 +62,6 @@ ReplayOutcome Play(const std::function<void()>& start, const Replay& replay, con
     }
     start();
     rt.scenes().ApplyPending();
-    ReplayOutcome outcome;
     if (rt.scenes().activeSceneName() != game::Scenes::GAME_PLAY)
     {
         outcome.result = ReplayOutcome::Result::NO_LEVEL;
@@ -74,6 +80,11 @@ ReplayOutcome Play(const std::function<void()>& start, const Replay& replay, con
     }
     for (long f = 0; f < options.maxFrames; ++f)
     {
+        if (StopRequested())
+        {
+            outcome.result = ReplayOutcome::Result::INTERRUPTED;
+            break;
+        }
         bool dump = render && f % std::max(1, options.dumpEvery) == 0;
         if (render)
         {
@@ -85,7 +96,11 @@ ReplayOutcome Play(const std::function<void()>& start, const Replay& replay, con
             char name[32];
             std::snprintf(name, sizeof name, "frame_%05ld.png", f);
             target->Present();
-            target->SavePng(options.framesDir / name);
+            if (!target->SavePng(options.framesDir / name))
+            {
+                outcome.fault = "cannot write " + (options.framesDir / name).string();
+                break;
+            }
         }
         if (options.afterFrame)
         {
@@ -126,6 +141,10 @@ const char* ReplayOutcome::Name(Result r)
         return "timed out";
     case Result::NO_LEVEL:
         return "no level";
+    case Result::NO_DATA_DIR:
+        return "no data dir";
+    case Result::INTERRUPTED:
+        return "interrupted";
     }
     return "?";
 }

@@ -22,11 +22,17 @@ struct ReplayOutcome
         WON,
         LOST,
         TIMED_OUT,
-        NO_LEVEL
+        NO_LEVEL,
+        // No temporary data dir could be made, so nothing was played (the player's own is never used).
+        NO_DATA_DIR,
+        // A stop signal came during the play (see stop_signal.h).
+        INTERRUPTED
     };
     Result result = Result::TIMED_OUT;
     long frames = 0; // frames of the play scene until the outcome
     int stars = 0;
+    // Why there is no data dir, or why saving a frame failed (the play then stops there).
+    std::string fault;
 
     static const char* Name(Result r);
 };
@@ -40,13 +46,13 @@ struct ReplayOptions
     // Where the tap lands on the screen (pixels); away from the HUD buttons.
     float tapX = 640.0f;
     float tapY = 420.0f;
-    // When set, every `dumpEvery`-th frame is rendered to DIR/frame_NNNNN.png.
+    // When set, every `dumpEvery`-th frame is rendered to DIR/frame_NNNNN.png. The dir must exist.
     std::filesystem::path framesDir;
     int dumpEvery = 10;
 };
 
 // Starts built-in level `level` as the map would (fresh progress in a
-// temporary data dir) and plays the taps.
+// temporary data dir, never the player's) and plays the taps.
 ReplayOutcome PlayBuiltInLevel(int level, const Replay& replay, const ReplayOptions& options = {});
 // Plays a level record as a play-test does.
 ReplayOutcome PlayLevelRecord(const game::LevelData& record, const Replay& replay, const ReplayOptions& options = {});

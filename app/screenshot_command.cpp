@@ -1,5 +1,8 @@
 #include "app/screenshot_command.h"
 
+#include "app/stop_signal.h"
+#include "app/whole_number.h"
+
 #include "content/content.h"
 #include "engine/platform/temp_dir.h"
 #include "content/scenes/render_test_scene.h"
@@ -10,7 +13,8 @@
 #include "engine/render/render_system.h"
 #include "engine/services/local_advertising_view.h"
 
-#include <charconv>
+#include <limits>
+#include <optional>
 #include <cstdio>
 
 namespace
@@ -20,9 +24,9 @@ constexpr const char* USAGE = "usage: quarrapin screenshot SCENE OUT.png [--leve
 
 bool ParseInt(const std::string& text, int& value)
 {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end;
+    std::optional<long> parsed = ParseWholeNumber(text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    value = static_cast<int>(parsed.value_or(0));
+    return parsed.has_value();
 }
 
 } // namespace
@@ -114,6 +118,12 @@ int RunScreenshot(const ScreenshotOptions& options, const ApplyLevel& applyLevel
     if (config.dataDir.empty())
     {
         temp.emplace("quarrapin-screenshot");
+        if (temp->path().empty())
+        {
+            // Never the player's own data dir in its place.
+            std::fprintf(stderr, "quarrapin screenshot: no temporary data dir: %s\n", temp->error().c_str());
+            return 1;
+        }
         config.dataDir = temp->path();
     }
     config.registerContent = [](engine::Runtime& runtime) {
@@ -140,6 +150,11 @@ int RunScreenshot(const ScreenshotOptions& options, const ApplyLevel& applyLevel
     // Only the last frame is drawn; the others run at headless speed.
     for (int frame = 1; frame <= options.frames; ++frame)
     {
+        if (StopRequested())
+        {
+            render.SetTarget(nullptr);
+            return StopExitCode();
+        }
         render.SetEnabled(frame == options.frames);
         runtime.RunFrame();
     }

@@ -1,14 +1,18 @@
 #include "app/solve_command.h"
 
 #include "app/replay_runner.h"
+#include "app/stop_signal.h"
+#include "app/whole_number.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/application.h"
 #include "game/gameplay/game_manager.h"
+#include "game/levels/level_manager.h"
 #include "game/objects/treasure.h"
 #include "game/player/player_controller.h"
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <ostream>
 
 namespace
@@ -62,6 +66,21 @@ Trial Try(int level, const Replay& replay)
 }
 } // namespace
 
+int RunSolve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    std::optional<long> level =
+        args.size() == 1 ? ParseWholeNumber(args[0], 1, game::LevelManager::maxLevel) : std::nullopt;
+    if (!level)
+    {
+        err << "solve: " << (args.size() == 1 ? "not a level number from 1 to " +
+                                                     std::to_string(game::LevelManager::maxLevel) + ": " + args[0]
+                                               : std::string("expected one level number"))
+            << "\nusage: quarrapin solve N\n";
+        return 2;
+    }
+    return RunSolve(static_cast<int>(*level), out, err);
+}
+
 int RunSolve(int level, std::ostream& out, std::ostream& err)
 {
     constexpr int MAX_TAPS = 40;
@@ -69,6 +88,11 @@ int RunSolve(int level, std::ostream& out, std::ostream& err)
     constexpr long HOLD = 4;
     Replay replay;
     Trial best = Try(level, replay);
+    if (best.outcome.result == ReplayOutcome::Result::NO_DATA_DIR)
+    {
+        err << "solve: " << best.outcome.fault << "\n";
+        return 1;
+    }
     if (best.outcome.result == ReplayOutcome::Result::NO_LEVEL)
     {
         err << "solve: level " << level << " cannot be started\n";
@@ -85,6 +109,10 @@ int RunSolve(int level, std::ostream& out, std::ostream& err)
             Replay candidate = replay;
             candidate.taps.push_back({f, f + HOLD});
             Trial t = Try(level, candidate);
+            if (StopRequested())
+            {
+                return StopExitCode();
+            }
             if (t.Score() > bestTrial.Score())
             {
                 bestTrial = t;

@@ -1,29 +1,17 @@
 #include "app/verify_command.h"
 
 #include "app/replay_runner.h"
+#include "app/stop_signal.h"
+#include "app/whole_number.h"
 #include "game/levels/level_list.h"
 
-#include <charconv>
 #include <cstdio>
-#include <fstream>
+#include <limits>
+#include <optional>
 #include <ostream>
-#include <sstream>
 
 namespace
 {
-std::optional<std::string> ReadFile(const std::string& file, std::ostream& err)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-    {
-        err << "replay: " << file << ": cannot be opened\n";
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void Row(std::ostream& out, const std::string& level, const std::string& result, const std::string& frames,
          const std::string& stars)
 {
@@ -39,14 +27,13 @@ int RunVerify(const std::vector<std::string>& args, std::ostream& out, std::ostr
     std::vector<int> levels;
     for (const std::string& a : args)
     {
-        int n = 0;
-        auto [end, ec] = std::from_chars(a.data(), a.data() + a.size(), n);
-        if (ec != std::errc() || end != a.data() + a.size() || n < 1)
+        std::optional<long> n = ParseWholeNumber(a, 1, std::numeric_limits<int>::max());
+        if (!n)
         {
             err << "verify: not a level number: " << a << "\n";
             return 2;
         }
-        levels.push_back(n);
+        levels.push_back(static_cast<int>(*n));
     }
     if (levels.empty())
     {
@@ -60,56 +47,39 @@ int RunVerify(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << "verify: the level list is empty\n";
         return 1;
     }
-    Row(out, "level", "result", "frames", "stars");
     int failed = 0;
+    // The header comes with the first row, so a run that cannot start prints only its reason.
+    bool headerShown = false;
+    auto row = [&](int level, const std::string& result, const std::string& frames, const std::string& stars) {
+        if (!headerShown)
+        {
+            headerShown = true;
+            Row(out, "level", "result", "frames", "stars");
+        }
+        Row(out, std::to_string(level), result, frames, stars);
+    };
     for (int n : levels)
     {
         std::optional<Replay> replay = ShippedReplay(n);
         if (!replay)
         {
-            Row(out, std::to_string(n), "no replay", "-", "-");
+            row(n, "no replay", "-", "-");
             ++failed;
             continue;
         }
         ReplayOutcome o = PlayBuiltInLevel(n, *replay);
-        Row(out, std::to_string(n), ReplayOutcome::Name(o.result), std::to_string(o.frames), std::to_string(o.stars));
+        if (o.result == ReplayOutcome::Result::NO_DATA_DIR)
+        {
+            err << "verify: " << o.fault << "\n";
+            return 1;
+        }
+        if (StopRequested())
+        {
+            return StopExitCode();
+        }
+        row(n, ReplayOutcome::Name(o.result), std::to_string(o.frames), std::to_string(o.stars));
         failed += o.result == ReplayOutcome::Result::WON ? 0 : 1;
     }
     out << (levels.size() - static_cast<size_t>(failed)) << " passed, " << failed << " failed\n";
     return failed == 0 ? 0 : 1;
-}
-
-int RunReplay(const std::string& levelFile, const std::string& tapsFile, std::ostream& out, std::ostream& err,
-              const std::string& framesDir, int every)
-{
-    auto levelText = ReadFile(levelFile, err);
-    auto tapsText = ReadFile(tapsFile, err);
-    if (!levelText || !tapsText)
-    {
-        return 1;
-    }
-    std::string fault;
-    std::optional<game::LevelData> record = game::LevelData::Create(*levelText, &fault);
-    if (!record)
-    {
-        err << "replay: " << levelFile << ": not a level: " << fault << "\n";
-        return 1;
-    }
-    std::optional<Replay> replay = Replay::Parse(*tapsText, &fault);
-    if (!replay)
-    {
-        err << "replay: " << tapsFile << ": not a tap list: " << fault << "\n";
-        return 1;
-    }
-    ReplayOptions options;
-    options.framesDir = framesDir;
-    options.dumpEvery = every;
-    ReplayOutcome o = PlayLevelRecord(*record, *replay, options);
-    out << ReplayOutcome::Name(o.result) << " after " << o.frames << " frames";
-    if (o.result == ReplayOutcome::Result::WON)
-    {
-        out << " with " << o.stars << " stars";
-    }
-    out << "\n";
-    return o.result == ReplayOutcome::Result::WON ? 0 : 1;
 }

@@ -1,13 +1,10 @@
 #pragma once
 // `quarrapin verify [N...]`: replays the built-in levels' shipped replays
 // headless and prints a table (level, result, frames, stars); returns 1 if
-// any level is not won. `quarrapin replay FILE.json TAPS.json`: plays any
-// level file with a tap list and prints the outcome.
+// any level is not won, or when no temporary data dir can be made for the
+// plays (the player's own is never used), and 2 for a bad level number.
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 int RunVerify(const std::vector<std::string>& levels, std::ostream& out, std::ostream& err);
-// With framesDir set, every `every`-th frame of the play is saved there as a PNG.
-int RunReplay(const std::string& levelFile, const std::string& tapsFile, std::ostream& out, std::ostream& err,
-              const std::string& framesDir = "", int every = 10);

@@ -1,5 +1,7 @@
 #include "app/window_command.h"
 
+#include "app/whole_number.h"
+
 #include "content/content.h"
 #include "content/scenes/render_test_scene.h"
 #include "engine/audio/audio_system.h"
@@ -12,7 +14,8 @@
 #include "engine/services/local_advertising_view.h"
 
 #include <algorithm>
-#include <charconv>
+#include <limits>
+#include <optional>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,9 +25,9 @@ namespace
 {
 bool ParseLong(const std::string& text, long& value)
 {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end;
+    std::optional<long> parsed = ParseWholeNumber(text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    value = parsed.value_or(0);
+    return parsed.has_value();
 }
 
 bool ParseSize(const std::string& text, int& width, int& height)

@@ -51,6 +51,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -274,6 +275,12 @@ class LevelRun
     {
         game::ResetGameStatics();
         engine::Layers::Reset();
+        if (dir_.path().empty())
+        {
+            // Never the player's own data dir in its place.
+            std::fprintf(stderr, "bench_gameplay: no temporary data dir: %s\n", dir_.error().c_str());
+            std::exit(1);
+        }
         engine::ApplicationConfig config;
         config.dataDir = dir_.path();
         config.clock = &clock_;

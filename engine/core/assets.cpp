@@ -1,10 +1,9 @@
 #include "engine/core/assets.h"
 
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace engine
 {
@@ -15,7 +14,7 @@ std::filesystem::path& Override()
     static std::filesystem::path dir;
     return dir;
 }
-constexpr std::uintmax_t MAX_TEXT_ASSET = 16u << 20;
+constexpr std::size_t MAX_TEXT_ASSET = 16u << 20;
 } // namespace
 
 std::filesystem::path AssetDir()
@@ -61,27 +60,14 @@ std::optional<std::string> ReadTextAsset(std::string_view resourcePath, std::str
         Log::Error("Not a resource path: '" + std::string(resourcePath) + "'");
         return std::nullopt;
     }
-    std::error_code ec;
-    auto size = std::filesystem::file_size(*file, ec);
-    if (ec || !std::filesystem::is_regular_file(*file, ec))
+    FileRead read = ReadRegularFile(*file, MAX_TEXT_ASSET);
+    if (!read.ok())
     {
-        Log::Error("Missing resource " + file->string());
+        Log::Error(read.missing ? "Missing resource " + file->string()
+                                : "Cannot read resource " + file->string() + ": it " + read.error);
         return std::nullopt;
     }
-    if (size > MAX_TEXT_ASSET)
-    {
-        Log::Error("Resource too large: " + file->string());
-        return std::nullopt;
-    }
-    std::ifstream in(*file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in)
-    {
-        Log::Error("Cannot read resource " + file->string());
-        return std::nullopt;
-    }
-    return text.str();
+    return std::move(read.text);
 }
 
 } // namespace engine

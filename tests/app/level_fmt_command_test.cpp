@@ -9,6 +9,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
 const std::string CORPUS = std::string(QUARRAPIN_SOURCE_DIR) + "/tests/fuzz/corpus/";
@@ -50,7 +53,14 @@ TEST(LevelFmtCommandTest, FaultsGiveOneLineOnStandardErrorAndStatusOne)
         {CORPUS + "wrong_type.json", "must be an object"},
         {(dir.path() / "missing.json").string(), "no such file"},
         {dir.path().string(), "directory"},
+        {(dir.path() / "fifo").string(), "is a FIFO, not a regular file"},
+        {"/dev/zero", "is a device, not a regular file"},
+        {(dir.path() / "big.json").string(), "is larger than the limit of 4194304 bytes"},
     };
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+    std::ofstream(dir.path() / "big.json") << "{\"objects\":[" << std::string(4u << 20, ' ') << "]}";
+    // A read that blocks ends the test instead of hanging it.
+    ::alarm(20);
     for (const auto& c : cases)
     {
         Result r = Format(c.file);
@@ -59,6 +69,7 @@ TEST(LevelFmtCommandTest, FaultsGiveOneLineOnStandardErrorAndStatusOne)
         EXPECT_NE(r.err.find(c.fragment), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
+    ::alarm(0);
 }
 
 } // namespace

@@ -4,11 +4,20 @@
 #include "engine/core/layers.h"
 #include "game/game_statics.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace testing_support
 {
 
 AppHarness::AppHarness(HarnessOptions options)
 {
+    if (dir_.path().empty())
+    {
+        // A run without its own data dir would play on the player's progress.
+        std::fprintf(stderr, "AppHarness: no temporary data dir: %s\n", dir_.error().c_str());
+        std::abort();
+    }
     game::ResetGameStatics();
     engine::Layers::Reset();
     engine::ApplicationConfig config;
