@@ -5,6 +5,7 @@
 #include "game/gameplay/game_manager.h"
 #include "game/levels/level_list.h"
 #include "game/levels/level_manager.h"
+#include "game/ui/main_menu.h"
 
 namespace game
 {
@@ -18,6 +19,8 @@ void ResetGameStatics()
     GameManager::isPaidLives = false;
     GameManager::isShowTutorial = false;
     SoundManager::instance = nullptr;
+    MainMenu::instance = nullptr;
+    MainMenu::isShowTutorial = false;
 }
 
 } // namespace game

@@ -1,5 +1,6 @@
 // The play scene: camera, background, level manager, game manager, sound
 // manager, the default character and the overlay with its dialogs.
+#include "content/catalogues/characters.h"
 #include "content/layers.h"
 #include "content/scenes/scene_parts.h"
 #include "content/scenes/scene_table.h"
@@ -246,12 +247,18 @@ void BuildGamePlayScene(Runtime& rt)
     sound.bgm = &music;
     sound.bgmClips = {"sound/music_play"};
 
-    GameObject* character = rt.templates().Instantiate("Players/Player0");
+    GameObject* character = rt.templates().Instantiate(Characters().front().templatePath);
 
     GameObject& gmObject = rt.CreateObject("GameManager");
     auto& gm = gmObject.AddComponent<game::GameManager>();
     gm.player = character ? character->GetComponent<game::PlayerController>() : nullptr;
-    gm.players = {{"Players/Player1"}, {"Players/Player2"}};
+    for (const CharacterOffer& extra : Characters())
+    {
+        if (extra.id >= 1)
+        {
+            gm.players.push_back({extra.templatePath});
+        }
+    }
     gm.tutorialTemplate = {"UI/Tutorial"};
     BuildHud(rt, gm);
 }

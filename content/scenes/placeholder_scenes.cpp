@@ -1,12 +1,11 @@
-// Simple stand-ins for the main menu, the map of levels and the level
-// editor, so that every scene change lands somewhere real: each offers
-// the way into play that its finished scene will have.
+// Simple stand-ins for the map of levels and the level editor, so that
+// every scene change lands somewhere real: each offers the way into play
+// that its finished scene will have.
 #include "content/scenes/scene_parts.h"
 #include "content/scenes/scene_table.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/ui_element.h"
-#include "game/ads/admob_controller.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/scenes.h"
 #include "game/state/attributes.h"
@@ -21,18 +20,6 @@ void Title(engine::Runtime& rt, const std::string& title, const std::string& sub
     MakeText(rt, nullptr, "Subtitle", subtitle, {0.0f, 0.7f}, 30.0f);
 }
 } // namespace
-
-void BuildMainMenuScene(engine::Runtime& rt)
-{
-    MakeCamera(rt);
-    MakeBackground(rt, "Background/Level1/lv2");
-    game::AdmobController::CreateInstance();
-    Title(rt, "Quarrapin", "Tap Play to run to the treasure");
-    MakeButton(rt, nullptr, "Play", "UI/ButtonPlay", {0.0f, -1.0f}, 1.0f,
-               [] { game::LevelManager::PlayLevel(game::Attributes::highest_level()); });
-    MakeButton(rt, nullptr, "Map", "UI/ButtonMap", {-2.0f, -1.0f}, 0.7f,
-               [] { game::Scenes::Load(game::Scenes::MAP_SCENE); });
-}
 
 void BuildMapScene(engine::Runtime& rt)
 {

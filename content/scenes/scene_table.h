@@ -8,9 +8,9 @@ class Runtime;
 namespace content
 {
 
-void BuildGamePlayScene(engine::Runtime& rt);
-// Simple stand-ins for the menu, the map and the editor, each with a way into play.
 void BuildMainMenuScene(engine::Runtime& rt);
+void BuildGamePlayScene(engine::Runtime& rt);
+// Simple stand-ins for the map and the editor, each with a way into play.
 void BuildMapScene(engine::Runtime& rt);
 void BuildLevelEditScene(engine::Runtime& rt);
 

@@ -1,6 +1,7 @@
 // The playable characters: the play scene's own (Players/Player0) and the
 // extra characters of the shop. They share one body and feel, so a level's
 // replay plays the same with any of them; only the look differs.
+#include "content/catalogues/characters.h"
 #include "content/layers.h"
 #include "content/templates/template_parts.h"
 #include "content/templates/template_table.h"
@@ -67,11 +68,10 @@ void BuildCharacter(engine::GameObject& root, int id)
 
 void RegisterPlayerTemplates(engine::TemplateRegistry& templates)
 {
-    for (int id = 0; id < 3; ++id)
+    for (const CharacterOffer& character : Characters())
     {
-        templates.Register("Players/Player" + std::to_string(id), [id](engine::GameObject& root) {
-            BuildCharacter(root, id);
-        });
+        templates.Register(character.templatePath,
+                           [id = character.id](engine::GameObject& root) { BuildCharacter(root, id); });
     }
 }
 

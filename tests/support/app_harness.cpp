@@ -1,8 +1,14 @@
 #include "tests/support/app_harness.h"
 
 #include "content/content.h"
+#include "engine/core/game_object.h"
 #include "engine/core/layers.h"
+#include "engine/core/time.h"
+#include "engine/platform/headless/scripted_input.h"
+#include "engine/ui/rect_transform.h"
 #include "game/game_statics.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +70,41 @@ bool AppHarness::StepUntil(const std::function<bool()>& done, int maxFrames)
         runtime().RunFrame();
     }
     return done();
+}
+
+bool AppHarness::StepUntilSceneChange(int maxFrames)
+{
+    int loads = runtime().scenes().loadCount();
+    return StepUntil([this, loads] { return runtime().scenes().loadCount() > loads; }, maxFrames);
+}
+
+void AppHarness::ClickWidget(const engine::GameObject& widget)
+{
+    auto* rect = widget.GetComponent<engine::RectTransform>();
+    ASSERT_NE(rect, nullptr) << widget.name() << " is no canvas widget";
+    engine::RectF r = rect->screenRect();
+    engine::Vec2 middle{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    auto& script = engine::ScriptedInput::Of(runtime());
+    long frame = engine::Time::frameCount();
+    script.MouseDown(middle, frame);
+    script.MouseUp(middle, frame + 1);
+}
+
+engine::GameObject* AppHarness::FindWidget(const engine::GameObject& root, const std::string& name)
+{
+    for (engine::Transform* child : root.transform().children())
+    {
+        engine::GameObject& o = child->gameObject();
+        if (o.name() == name)
+        {
+            return &o;
+        }
+        if (engine::GameObject* found = FindWidget(o, name))
+        {
+            return found;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace testing_support

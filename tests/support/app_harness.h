@@ -11,7 +11,13 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+
+namespace engine
+{
+class GameObject;
+}
 
 namespace testing_support
 {
@@ -65,6 +71,13 @@ class AppHarness
     void Step(int frames = 1);
     // Steps until `done` holds, at most `maxFrames`; whether it held.
     bool StepUntil(const std::function<bool()>& done, int maxFrames);
+    // Steps until the next scene change has been applied; whether it came.
+    bool StepUntilSceneChange(int maxFrames);
+
+    // The mouse clicks the middle of a canvas widget in the next frame (down, up a frame later).
+    void ClickWidget(const engine::GameObject& widget);
+    // The first object named `name` below `root`, depth first (nullptr: none), for a widget of a dialog.
+    static engine::GameObject* FindWidget(const engine::GameObject& root, const std::string& name);
 
   private:
     TempDir dir_;

@@ -7,7 +7,6 @@
 #include "engine/platform/headless/headless_audio_backend.h"
 #include "engine/platform/headless/scripted_input.h"
 #include "engine/render/camera.h"
-#include "engine/ui/rect_transform.h"
 #include "game/gameplay/game_manager.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/scenes.h"
@@ -99,30 +98,12 @@ void PlayScene::Click(engine::Vec2 world)
 
 void PlayScene::ClickWidget(const engine::GameObject& widget)
 {
-    auto* rect = widget.GetComponent<engine::RectTransform>();
-    ASSERT_NE(rect, nullptr) << widget.name() << " is no canvas widget";
-    engine::RectF r = rect->screenRect();
-    engine::Vec2 middle{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-    auto& script = engine::ScriptedInput::Of(h.runtime());
-    script.MouseDown(middle, frame());
-    script.MouseUp(middle, frame() + 1);
+    h.ClickWidget(widget);
 }
 
 engine::GameObject* PlayScene::FindWidget(const engine::GameObject& root, const std::string& name)
 {
-    for (engine::Transform* child : root.transform().children())
-    {
-        engine::GameObject& o = child->gameObject();
-        if (o.name() == name)
-        {
-            return &o;
-        }
-        if (engine::GameObject* found = FindWidget(o, name))
-        {
-            return found;
-        }
-    }
-    return nullptr;
+    return AppHarness::FindWidget(root, name);
 }
 
 bool PlayScene::TapAndWaitForCharacter(int maxFrames)
@@ -138,8 +119,7 @@ bool PlayScene::TapAndWaitForCharacter(int maxFrames)
 
 bool PlayScene::StepUntilSceneChange(int maxFrames)
 {
-    int loads = h.runtime().scenes().loadCount();
-    return h.StepUntil([this, loads] { return h.runtime().scenes().loadCount() > loads; }, maxFrames);
+    return h.StepUntilSceneChange(maxFrames);
 }
 
 game::GameManager& PlayScene::gm() const

@@ -1,0 +1,191 @@
+// The main menu: progress and gems at the top left, the sound switch and
+// the way into the level editor at the top right, the title, Play between
+// the map and the shop, the gem machine at the left with its reminder, the
+// shop hint of the first visit, and the shop dialog. Corner pieces hang
+// from their corners and the middle from the middle, so wider or narrower
+// screens spread them apart or bring them together.
+#include "content/layers.h"
+#include "content/scenes/menu_parts.h"
+#include "content/scenes/scene_parts.h"
+#include "content/scenes/scene_table.h"
+#include "content/scenes/ui_parts.h"
+#include "content/templates/template_parts.h"
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_builder.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
+#include "game/levels/scenes.h"
+#include "game/ui/dialog_animation.h"
+#include "game/ui/gui_animation_event.h"
+#include "game/ui/main_menu.h"
+
+namespace content
+{
+namespace
+{
+using engine::GameObject;
+using engine::UiBuilder;
+using engine::UiLayout;
+using engine::Vec2;
+
+const engine::Color GOLD{1.0f, 0.85f, 0.3f, 1.0f};
+constexpr Vec2 LEFT{0.0f, 0.5f};
+
+engine::UiImage& Decoration(GameObject& parent, const std::string& name, const std::string& sprite,
+                            const UiLayout& layout)
+{
+    engine::UiImage& image = UiBuilder::CreateImage(parent, name, layout, sprite);
+    image.raycastTarget = false;
+    return image;
+}
+
+// Level and gems on a dark bar at the top left, as the play scene shows them.
+void BuildTopBar(GameObject& canvas, game::MainMenu& menu)
+{
+    GameObject& bar =
+        Decoration(canvas, "TopBar", "UI/PanelDark", UiLayout::At({205.0f, -52.0f}, {370.0f, 84.0f}, {0, 1}))
+            .gameObject();
+    engine::UiText& level =
+        UiBuilder::CreateText(bar, "LevelText", UiLayout::At({120.0f, 0.0f}, {204.0f, 64.0f}, LEFT), "", 34.0f);
+    level.bold = true;
+    menu.level = &level;
+    Decoration(bar, "Gem", "UI/Gem", UiLayout::At({252.0f, 0.0f}, {54.0f, 54.0f}, LEFT));
+    engine::UiText& gems =
+        UiBuilder::CreateText(bar, "GemText", UiLayout::At({320.0f, 0.0f}, {80.0f, 64.0f}, LEFT), "", 38.0f);
+    gems.bold = true;
+    menu.gemText = &gems;
+}
+
+void BuildCornerControls(GameObject& canvas, game::MainMenu& menu)
+{
+    menu.soundOnSprite = "UI/ButtonSoundOn";
+    menu.soundOffSprite = "UI/ButtonSoundOff";
+    engine::Button& sound = Clicking(MakeIconButton(canvas, "SoundButton", "UI/ButtonSoundOn", {-65.0f, -50.0f}, 92.0f,
+                                                    OnMenu([](game::MainMenu& m) { m.ToggleSound(); }), {1.0f, 1.0f}));
+    menu.soundIcon = sound.gameObject().GetComponent<engine::UiImage>();
+    // The way into the level editor, which opens it straight through the
+    // engine's scene loader (it leaves the banner advert as it is).
+    Clicking(MakeIconButton(canvas, "EditorButton", "UI/ButtonEditor", {-160.0f, -50.0f}, 80.0f,
+                            [] { engine::Runtime::Current().scenes().Load(game::Scenes::LEVEL_EDITOR); },
+                            {1.0f, 1.0f}));
+}
+
+void BuildMiddle(GameObject& canvas)
+{
+    Decoration(canvas, "Logo", "UI/Logo", UiLayout::At({0.0f, 205.0f}, {480.0f, 164.0f}));
+    Clicking(MakeIconButton(canvas, "PlayButton", "UI/ButtonPlay", {0.0f, -100.0f}, 200.0f,
+                            OnMenu([](game::MainMenu& m) { m.StartGame(); })));
+    Clicking(MakeIconButton(canvas, "MapButton", "UI/ButtonMap", {-215.0f, -115.0f}, 130.0f,
+                            OnMenu([](game::MainMenu& m) { m.MapSelect(); })));
+    engine::Button& shop = Clicking(MakeIconButton(canvas, "ShopButton", "UI/ButtonShop", {215.0f, -115.0f}, 130.0f,
+                                                   OnMenu([](game::MainMenu& m) { m.OpenShop(); })));
+    // The bottom banner advert shows while the shop is open.
+    shop.onClick.push_back(OnMenu([](game::MainMenu& m) { m.ShowAdmobBanner(true); }));
+}
+
+// The machine at the left: a control that takes the gems, its ready badge and its display below.
+void BuildGemMachine(GameObject& canvas, game::MainMenu& menu)
+{
+    engine::Button& machine = Clicking(MakeIconButton(canvas, "GemMachine", "UI/GemMachine", {150.0f, -75.0f}, 0.0f,
+                                                      OnMenu([](game::MainMenu& m) { m.TakeGem(); }), LEFT));
+    machine.gameObject().GetComponent<engine::RectTransform>()->SetSize({200.0f, 250.0f});
+    GameObject& badge =
+        Decoration(machine.gameObject(), "GemReady", "UI/GemReady", UiLayout::At({72.0f, 92.0f}, {96.0f, 96.0f}))
+            .gameObject();
+    badge.SetActive(false);
+    menu.gemImage = &badge;
+
+    GameObject& pill =
+        Decoration(canvas, "GemMachineDisplay", "UI/PanelDark", UiLayout::At({150.0f, -242.0f}, {210.0f, 66.0f}, LEFT))
+            .gameObject();
+    engine::UiText& text = UiBuilder::CreateText(pill, "GemMachineText", UiLayout::Fill(6.0f), "", 36.0f, GOLD);
+    text.bold = true;
+    menu.gemMachineText = &text;
+}
+
+// A hint bubble with a hand under it pointing down at what it is about,
+// hidden; it pops open when shown and lets presses through.
+GameObject& BuildHint(GameObject& canvas, const std::string& name, const std::string& message, const UiLayout& at)
+{
+    GameObject& root = UiBuilder::CreateRect(canvas, name, at).gameObject();
+    auto& fade = root.AddComponent<engine::CanvasGroup>();
+    fade.blocksRaycasts = false;
+    GameObject& bubble = Decoration(root, "Bubble", "UI/Panel", UiLayout::Fill()).gameObject();
+    MakePanelText(bubble, "Message", message, {0.0f, 0.0f}, at.size - Vec2{28.0f, 16.0f}, 28.0f).bold = true;
+    Decoration(root, "Hand", "UI/PointerDown", UiLayout::At({0.0f, -at.size.y * 0.5f - 36.0f}, {80.0f, 80.0f}));
+    auto& pop = root.AddComponent<game::DialogAnimation>();
+    pop.panel = &root;
+    pop.fade = &fade;
+    root.SetActive(false);
+    return root;
+}
+
+void BuildHints(GameObject& canvas, game::MainMenu& menu)
+{
+    // Above the machine, pointing down at it; its animation reports the end of each showing.
+    GameObject& remind = BuildHint(canvas, "TakeGemReminder", "Free gems!\nTap the machine.",
+                                   UiLayout::At({160.0f, 180.0f}, {320.0f, 90.0f}, LEFT));
+    remind.AddComponent<engine::Animator>("anim/gem_reminder");
+    menu.takeGemEvent = &remind.AddComponent<game::GUIAnimationEvent>();
+
+    // Above the shop button, pointing down at it.
+    menu.openShopReminder =
+        &BuildHint(canvas, "OpenShopReminder", "Open the shop!", UiLayout::At({215.0f, 62.0f}, {280.0f, 76.0f}));
+}
+
+void BuildMenuObject(engine::Runtime& rt, GameObject& object, game::MainMenu& menu)
+{
+    // The menu's own source clicks; the music and the effects have theirs.
+    AddSound(object, "sound/button_click");
+    menu.bgm = &AddSound(rt.CreateObject("Music", &object), "sound/music_menu", true);
+    menu.sfx = &rt.CreateObject("Sfx", &object).AddComponent<engine::AudioSource>();
+    menu.purchaseSFX = "sound/purchase";
+    menu.gemSFX = "sound/gem";
+}
+} // namespace
+
+std::function<void()> OnMenu(std::function<void(game::MainMenu&)> action)
+{
+    return [action = std::move(action)] {
+        if (game::MainMenu* menu = game::MainMenu::instance)
+        {
+            action(*menu);
+        }
+    };
+}
+
+engine::Button& Clicking(engine::Button& button)
+{
+    button.onClick.insert(button.onClick.begin(), OnMenu([](game::MainMenu& m) { m.PlayButtonSFX(); }));
+    return button;
+}
+
+void BuildMainMenuScene(engine::Runtime& rt)
+{
+    MakeCamera(rt);
+    MakeBackground(rt, "Background/Level1/lv1");
+
+    GameObject& menuObject = rt.CreateObject("MainMenu");
+    auto& menu = menuObject.AddComponent<game::MainMenu>();
+    BuildMenuObject(rt, menuObject, menu);
+
+    engine::Canvas& canvas = UiBuilder::CreateCanvas(rt, "MenuCanvas", MENU_SORT_ORDER);
+    GameObject& c = canvas.gameObject();
+    c.SetLayer(LAYER_UI);
+    BuildTopBar(c, menu);
+    BuildCornerControls(c, menu);
+    BuildMiddle(c);
+    BuildGemMachine(c, menu);
+    BuildHints(c, menu);
+    // Dialogs last: they draw over the menu.
+    BuildShopDialog(c, menu);
+}
+
+} // namespace content

@@ -1,0 +1,292 @@
+#include "game/ui/main_menu.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/services/analytics.h"
+#include "engine/store/key_value_store.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
+#include "game/ads/admob_controller.h"
+#include "game/levels/level_manager.h"
+#include "game/levels/scenes.h"
+#include "game/state/attributes.h"
+#include "game/state/strings.h"
+#include "game/ui/dialog.h"
+#include "game/ui/gui_animation_event.h"
+#include "game/ui/tab.h"
+
+namespace game
+{
+namespace
+{
+engine::LocalDateTime Now()
+{
+    return engine::Clock::Current()->Now();
+}
+
+void SetShown(engine::GameObject* object, bool shown)
+{
+    if (object)
+    {
+        object->SetActive(shown);
+    }
+}
+} // namespace
+
+void MainMenu::OnCreate()
+{
+    instance = this;
+    // The tutorial runs on the first visit of the menu after installation only.
+    engine::KeyValueStore* store = engine::KeyValueStore::Current();
+    isShowTutorial = (store ? store->GetInt(Strings::SHOW_MENU_TUTORIAL, 0) : 0) == 0;
+    if (store)
+    {
+        store->SetInt(Strings::SHOW_MENU_TUTORIAL, 1);
+    }
+    AdmobController::CreateInstance();
+}
+
+void MainMenu::OnDestroy()
+{
+    if (instance == this)
+    {
+        instance = nullptr;
+    }
+}
+
+void MainMenu::Start()
+{
+    if (auto* t = level.get())
+    {
+        t->text = "Level " + LevelManager::LevelToString(Attributes::highest_level());
+    }
+    targetTime = Attributes::diamonMachineTime();
+    gemReady = targetTime.SecondsSince(Now()) < 0;
+    SetShown(gemImage.get(), gemReady);
+    UpdateGemText();
+    if (Attributes::soundOn())
+    {
+        if (auto* music = bgm.get())
+        {
+            music->Play();
+        }
+    }
+    if (isShowTutorial)
+    {
+        TakeGemRemind();
+    }
+    ApplySound();
+    if (auto* analytics = engine::AnalyticsService::Current())
+    {
+        analytics->LogScreen(Scenes::MAIN_MENU);
+    }
+}
+
+void MainMenu::Update()
+{
+    std::string text = GetGemText();
+    if (auto* t = gemMachineText.get())
+    {
+        t->text = std::move(text);
+    }
+}
+
+std::string MainMenu::GetGemText()
+{
+    reading = GemMachine::Read(targetTime, Now());
+    gemReady = reading.ready;
+    gemCount = reading.count;
+    if (gemReady)
+    {
+        SetShown(gemImage.get(), true);
+    }
+    return reading.Text();
+}
+
+void MainMenu::TakeGem()
+{
+    // The offer as it stands now, not as the last frame read it.
+    GetGemText();
+    if (!gemReady)
+    {
+        return;
+    }
+    gemReady = false;
+    SetShown(gemImage.get(), false);
+    engine::LocalDateTime next = GemMachine::NextTarget(gemCount, Attributes::diamonMachineTime(), Now());
+    Attributes::diamonMachineTime(next);
+    targetTime = next;
+    Attributes::gems(Attributes::gems() + gemCount);
+    UpdateGemText();
+    if (Attributes::soundOn() && !gemSFX.empty())
+    {
+        if (auto* s = sfx.get())
+        {
+            s->PlayOneShot(gemSFX);
+        }
+    }
+    if (isShowTutorial)
+    {
+        if (auto* remind = takeGemEvent.get())
+        {
+            remind->gameObject().SetActive(false);
+        }
+        SetShown(openShopReminder.get(), true);
+    }
+}
+
+void MainMenu::TakeGemRemind()
+{
+    GUIAnimationEvent* remind = takeGemEvent.get();
+    if (!remind)
+    {
+        return;
+    }
+    if (!isShowTutorial)
+    {
+        // Outside the tutorial the reminder goes away when its animation ends.
+        remind->onCloseEvt = [remind] { remind->gameObject().SetActive(false); };
+    }
+    remind->gameObject().SetActive(true);
+}
+
+void MainMenu::StartGame()
+{
+    engine::Log::Info(std::string("Show tuts") + (isShowTutorial ? "True" : "False"));
+    if (gemReady && remindGem)
+    {
+        // Once a visit: the first press only points at the free gems.
+        remindGem = false;
+        TakeGemRemind();
+        return;
+    }
+    if (Attributes::gems() < 1)
+    {
+        OpenShop();
+        OpenGemTab();
+    }
+    else
+    {
+        LevelManager::PlayLevel(Attributes::highest_level());
+    }
+    isShowTutorial = false;
+}
+
+void MainMenu::MapSelect()
+{
+    if (gemReady && remindGem)
+    {
+        remindGem = false;
+        TakeGemRemind();
+        return;
+    }
+    isShowTutorial = false;
+    Scenes::Load(Scenes::MAP_SCENE);
+}
+
+void MainMenu::OpenShop()
+{
+    if (auto* shop = shopDialog.get())
+    {
+        shop->Open();
+    }
+    if (isShowTutorial)
+    {
+        OpenGemTab();
+        SetShown(openShopReminder.get(), false);
+        isShowTutorial = false;
+    }
+    if (auto* analytics = engine::AnalyticsService::Current())
+    {
+        analytics->LogEvent(Scenes::MAIN_MENU, "OpenShop", "Open Shop");
+    }
+}
+
+void MainMenu::OpenGemTab()
+{
+    if (auto* tab = gemTab.get())
+    {
+        tab->Active();
+    }
+}
+
+void MainMenu::UpdateGemText()
+{
+    std::string gems = std::to_string(Attributes::gems());
+    if (auto* t = gemText.get())
+    {
+        t->text = gems;
+    }
+    if (auto* t = shopGemText.get())
+    {
+        t->text = gems;
+    }
+}
+
+void MainMenu::PlayPurchasedSFX()
+{
+    if (!Attributes::soundOn())
+    {
+        return;
+    }
+    if (auto* s = sfx.get())
+    {
+        s->PlayOneShot(purchaseSFX);
+    }
+}
+
+void MainMenu::PlayButtonSFX()
+{
+    if (!Attributes::soundOn())
+    {
+        return;
+    }
+    if (auto* click = gameObject().GetComponent<engine::AudioSource>())
+    {
+        click->Play();
+    }
+}
+
+void MainMenu::ShowAdmobBanner(bool isShow)
+{
+    if (AdmobController* ads = AdmobController::instance)
+    {
+        if (isShow)
+        {
+            ads->ShowBanner();
+        }
+        else
+        {
+            ads->HideBanner();
+        }
+    }
+}
+
+void MainMenu::ToggleSound()
+{
+    Attributes::soundOn(!Attributes::soundOn());
+    if (auto* music = bgm.get(); music && Attributes::soundOn() && !music->isPlaying())
+    {
+        music->Play();
+    }
+    ApplySound();
+}
+
+void MainMenu::ApplySound()
+{
+    bool on = Attributes::soundOn();
+    for (engine::AudioSource* source : {bgm.get(), sfx.get(), gameObject().GetComponent<engine::AudioSource>()})
+    {
+        if (source)
+        {
+            source->SetMute(!on);
+        }
+    }
+    if (auto* icon = soundIcon.get())
+    {
+        icon->sprite = on ? soundOnSprite : soundOffSprite;
+    }
+}
+
+} // namespace game

@@ -1,0 +1,109 @@
+#pragma once
+// The controller of the main menu, the first screen: the player's progress
+// and gems, the gem machine (a free gem an hour, up to five), the short
+// tutorial of a first visit (take the free gems, then open the shop), Play
+// (the highest level reached), the map, the shop, the sound switch and the
+// bottom banner advert.
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/store/clock.h"
+#include "game/ui/gem_machine.h"
+
+#include <string>
+
+namespace engine
+{
+class AudioSource;
+class GameObject;
+class UiImage;
+class UiText;
+} // namespace engine
+
+namespace game
+{
+
+class Dialog;
+class GUIAnimationEvent;
+class Tab;
+
+class MainMenu : public engine::Behaviour
+{
+  public:
+    // The menu of the loaded main-menu scene; the shop reaches it through this.
+    static inline MainMenu* instance = nullptr;
+    // The menu tutorial is running; set from the stored flag whenever a menu is created.
+    static inline bool isShowTutorial = false;
+
+    // Scene configuration.
+    engine::Ref<engine::UiText> level;           // "Level {0}"
+    engine::Ref<engine::UiText> gemMachineText;  // the machine's offer or countdown
+    engine::Ref<engine::UiText> gemText;         // the gem count
+    engine::Ref<engine::GameObject> gemImage;    // says the gems are ready
+    engine::Ref<GUIAnimationEvent> takeGemEvent; // the animated reminder to take the gems
+    engine::Ref<engine::GameObject> openShopReminder;
+    engine::Ref<engine::AudioSource> sfx;
+    engine::Ref<engine::AudioSource> bgm;
+    std::string purchaseSFX;
+    engine::Ref<Dialog> shopDialog;
+    engine::Ref<Tab> gemTab;
+    // Further configuration: the gems taken from the machine ring out; the
+    // shop shows the gem count too; the sound switch shows its state.
+    std::string gemSFX;
+    engine::Ref<engine::UiText> shopGemText;
+    engine::Ref<engine::UiImage> soundIcon;
+    std::string soundOnSprite;
+    std::string soundOffSprite;
+
+    static constexpr int maxGems = GemMachine::MAX_GEMS;
+
+    // Bound to the menu's controls.
+    void StartGame();
+    void MapSelect();
+    void TakeGem();
+    void OpenShop();
+    void ToggleSound();
+    void ShowAdmobBanner(bool isShow);
+    // The click of every control, from the menu's own sound source.
+    void PlayButtonSFX();
+
+    // Also called by the shop.
+    void OpenGemTab();
+    void UpdateGemText();
+    void PlayPurchasedSFX();
+
+    // The machine as the menu last read it.
+    bool IsGemReady() const
+    {
+        return gemReady;
+    }
+    int GemCount() const
+    {
+        return gemCount;
+    }
+    const GemMachine::Reading& machine() const
+    {
+        return reading;
+    }
+    engine::LocalDateTime TargetTime() const
+    {
+        return targetTime;
+    }
+
+    void OnCreate() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    std::string GetGemText();
+    void TakeGemRemind();
+    void ApplySound();
+
+    engine::LocalDateTime targetTime;
+    bool gemReady = false;
+    bool remindGem = true;
+    int gemCount = 0;
+    GemMachine::Reading reading;
+};
+
+} // namespace game

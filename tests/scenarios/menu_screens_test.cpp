@@ -1,0 +1,121 @@
+// The main menu and its shop drawn offscreen in each state a player meets:
+// the machine ready and counting down, the first visit's reminder and shop
+// hint, the shop's entries in each state and its gem tab. Each state draws
+// what it adds where it adds it. With QUARRAPIN_SHOT_DIR set, every picture
+// is also saved there as a PNG, to look at.
+#include "engine/platform/headless/offscreen_target.h"
+#include "engine/render/render_system.h"
+#include "engine/store/key_value_store.h"
+#include "game/state/attributes.h"
+#include "game/state/strings.h"
+#include "tests/support/menu_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace
+{
+using game::Attributes;
+using testing_support::AppHarness;
+using testing_support::MenuScene;
+
+class MenuScreensTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        target = std::make_unique<engine::OffscreenTarget>(1280, 720);
+        ASSERT_TRUE(target->ok());
+        render = &h.runtime().GetOrAddSystem<engine::RenderSystem>();
+        render->SetTarget(target.get());
+    }
+    void TearDown() override
+    {
+        render->SetTarget(nullptr);
+    }
+    // The frame after the opening animations settled, saved when asked for.
+    void Shot(const std::string& name)
+    {
+        h.Step(30);
+        if (const char* dir = std::getenv("QUARRAPIN_SHOT_DIR"))
+        {
+            EXPECT_TRUE(target->SavePng(std::filesystem::path(dir) / ("menu_" + name + ".png"))) << name;
+        }
+    }
+    uint32_t Px(int x, int y)
+    {
+        return target->PixelAt(x, y) & 0xffffffu;
+    }
+
+    AppHarness h;
+    MenuScene menu{h};
+    std::unique_ptr<engine::OffscreenTarget> target;
+    engine::RenderSystem* render = nullptr;
+};
+
+TEST_F(MenuScreensTest, TheMachineShowsItsOfferOrItsCountdown)
+{
+    menu.TutorialSeen();
+    menu.Open();
+    Shot("machine_ready");
+    // The ready badge on the machine's dome.
+    uint32_t badge = Px(222, 343);
+    menu.SetTargetIn(4 * 3600 + 1800);
+    menu.Open();
+    Shot("machine_counting_down");
+    EXPECT_EQ(menu.Text("GemMachineText"), "4:30:00");
+    EXPECT_NE(Px(222, 343), badge) << "no badge while counting down";
+}
+
+TEST_F(MenuScreensTest, TheFirstVisitPointsAtTheMachineThenAtTheShop)
+{
+    menu.TutorialSeen();
+    menu.Open();
+    h.Step(30);
+    uint32_t plainAboveMachine = Px(160, 180);
+    uint32_t plainAboveShop = Px(855, 300);
+
+    h.app().store().SetInt(game::Strings::SHOW_MENU_TUTORIAL, 0);
+    menu.Open();
+    Shot("tutorial_reminder");
+    EXPECT_NE(Px(160, 180), plainAboveMachine) << "the reminder's bubble";
+    menu.Click("GemMachine");
+    Shot("tutorial_shop_hint");
+    EXPECT_EQ(Px(160, 180), plainAboveMachine);
+    EXPECT_NE(Px(855, 300), plainAboveShop) << "the shop hint's bubble";
+}
+
+TEST_F(MenuScreensTest, TheShopShowsEachEntryStateAndTheGemTab)
+{
+    menu.TutorialSeen();
+    menu.SetTargetIn(4 * 3600 + 1800);
+    menu.Open();
+    h.Step(30);
+    uint32_t menuMiddle = Px(640, 330);
+    menu.OpenShop();
+    Shot("shop_fresh_install");
+    EXPECT_NE(Px(640, 330), menuMiddle) << "the shop's cards";
+
+    // Bolt owned, Hop still for sale, Quarra selected.
+    Attributes::gems(25);
+    menu.Click("Character1/Buy");
+    Shot("shop_owned_and_for_sale");
+    ASSERT_TRUE(Attributes::GetPlayer(1));
+    menu.Click("Character1/Buy");
+    Shot("shop_robot_selected");
+    ASSERT_EQ(Attributes::selectedPlayer(), 1);
+
+    uint32_t cards = Px(640, 330);
+    menu.Click("GemsTab");
+    Shot("shop_gem_tab_counting_down");
+    EXPECT_NE(Px(640, 330), cards) << "the gem tab's page";
+    EXPECT_EQ(menu.Text("MachineState"), "Next gem in 0:30:00");
+    h.clock().Advance(3600);
+    Shot("shop_gem_tab_ready");
+    EXPECT_EQ(menu.Text("MachineState"), "1 gem is ready in the machine!");
+}
+
+} // namespace
