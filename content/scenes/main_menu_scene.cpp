@@ -1,9 +1,11 @@
 // The main menu: progress and gems at the top left, the sound switch and
 // the way into the level editor at the top right, the title, Play between
 // the map and the shop, the gem machine at the left with its reminder, the
-// shop hint of the first visit, and the shop dialog. Corner pieces hang
+// selected character at the right, the shop hint of the first visit, and
+// the shop dialog. Corner pieces hang
 // from their corners and the middle from the middle, so wider or narrower
 // screens spread them apart or bring them together.
+#include "content/catalogues/characters.h"
 #include "content/layers.h"
 #include "content/scenes/menu_parts.h"
 #include "content/scenes/scene_parts.h"
@@ -22,6 +24,8 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "game/levels/scenes.h"
+#include "game/ui/character_group.h"
+#include "game/ui/character_preview.h"
 #include "game/ui/dialog_animation.h"
 #include "game/ui/gui_animation_event.h"
 #include "game/ui/main_menu.h"
@@ -140,6 +144,20 @@ void BuildHints(GameObject& canvas, game::MainMenu& menu)
         &BuildHint(canvas, "OpenShopReminder", "Open the shop!", UiLayout::At({215.0f, 62.0f}, {280.0f, 76.0f}));
 }
 
+// The selected character at the right, in its idle loop; it follows the shop's choice.
+game::CharacterPreview& BuildCharacterPreview(GameObject& canvas)
+{
+    engine::UiImage& image = Decoration(canvas, "CharacterPreview", Characters().front().portrait,
+                                        UiLayout::At({-170.0f, -95.0f}, {220.0f, 220.0f}, {1.0f, 0.5f}));
+    auto& preview = image.gameObject().AddComponent<game::CharacterPreview>();
+    preview.image = &image;
+    for (const CharacterOffer& character : Characters())
+    {
+        preview.idleSheets.push_back(character.portrait);
+    }
+    return preview;
+}
+
 void BuildMenuObject(engine::Runtime& rt, GameObject& object, game::MainMenu& menu)
 {
     // The menu's own source clicks; the music and the effects have theirs.
@@ -183,9 +201,11 @@ void BuildMainMenuScene(engine::Runtime& rt)
     BuildCornerControls(c, menu);
     BuildMiddle(c);
     BuildGemMachine(c, menu);
+    game::CharacterPreview& preview = BuildCharacterPreview(c);
     BuildHints(c, menu);
     // Dialogs last: they draw over the menu.
-    BuildShopDialog(c, menu);
+    game::CharacterGroup& characters = BuildShopDialog(c, menu);
+    characters.onSelected.push_back([p = &preview](int id) { p->Show(id); });
 }
 
 } // namespace content

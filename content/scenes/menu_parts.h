@@ -11,8 +11,9 @@ class GameObject;
 
 namespace game
 {
+class CharacterGroup;
 class MainMenu;
-}
+} // namespace game
 
 namespace content
 {
@@ -27,6 +28,7 @@ engine::Button& Clicking(engine::Button& button);
 
 // The character shop with its characters and gem tabs, closed, under the
 // menu's canvas; the menu gets its shop dialog, gem tab and shop gem text.
-void BuildShopDialog(engine::GameObject& canvas, game::MainMenu& menu);
+// Returns the group of the characters' entries.
+game::CharacterGroup& BuildShopDialog(engine::GameObject& canvas, game::MainMenu& menu);
 
 } // namespace content

@@ -126,7 +126,7 @@ GameObject& BuildGemsPage(GameObject& panel)
 }
 } // namespace
 
-void BuildShopDialog(GameObject& canvas, game::MainMenu& menu)
+game::CharacterGroup& BuildShopDialog(GameObject& canvas, game::MainMenu& menu)
 {
     DialogParts shop = MakeDialogPanel(canvas, "ShopDialog", "Shop", PANEL_SIZE);
     shop.panel.GetComponent<engine::RectTransform>()->anchoredPosition = {0.0f, PANEL_Y};
@@ -168,6 +168,7 @@ void BuildShopDialog(GameObject& canvas, game::MainMenu& menu)
     menu.gemTab->Disable();
     charactersTab.Disable();
     tabs.Active(&charactersTab);
+    return group;
 }
 
 } // namespace content

@@ -19,6 +19,10 @@ void CharacterGroup::Select(CharacterEntry* character)
     if (character)
     {
         character->Select(true);
+        for (const auto& action : onSelected)
+        {
+            action(character->id);
+        }
     }
 }
 

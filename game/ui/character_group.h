@@ -4,6 +4,9 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 
+#include <functional>
+#include <vector>
+
 namespace game
 {
 
@@ -12,6 +15,9 @@ class CharacterEntry;
 class CharacterGroup : public engine::Behaviour
 {
   public:
+    // Scene configuration: told the id of each newly selected character.
+    std::vector<std::function<void(int id)>> onSelected;
+
     // Makes `character` the selected entry (the previous one is let go).
     void Select(CharacterEntry* character);
     CharacterEntry* selectedCharacter() const

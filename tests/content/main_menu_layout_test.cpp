@@ -75,8 +75,9 @@ TEST_P(MainMenuLayoutTest, EveryPieceIsOnTheScreenAndClearOfTheOthers)
         ASSERT_NE(piece, nullptr) << name;
         pieces.push_back({name, piece->GetComponent<engine::RectTransform>()->screenRect(), layer});
     };
-    for (const char* name : {"TopBar", "SoundButton", "EditorButton", "Logo", "PlayButton", "MapButton", "ShopButton",
-                             "GemMachine", "GemMachineDisplay", "TakeGemReminder", "OpenShopReminder"})
+    for (const char* name :
+         {"TopBar", "SoundButton", "EditorButton", "Logo", "PlayButton", "MapButton", "ShopButton", "GemMachine",
+          "GemMachineDisplay", "CharacterPreview", "TakeGemReminder", "OpenShopReminder"})
     {
         add(*canvas, name, Layer::MENU);
     }

@@ -7,6 +7,7 @@
 #include "engine/core/runtime.h"
 #include "engine/platform/headless/headless_audio_backend.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "game/gameplay/game_manager.h"
 #include "game/levels/level_manager.h"
@@ -59,6 +60,11 @@ class CharacterShopTest : public ::testing::Test
         }
         return {e->buttonText->text, e->costText->gameObject().activeSelf(), e->buyButton->interactable};
     }
+    // The character standing on the menu.
+    std::string Preview()
+    {
+        return menu.Widget("CharacterPreview").GetComponent<engine::UiImage>()->sprite;
+    }
     void Buy(int id)
     {
         menu.Click("Character" + std::to_string(id) + "/Buy");
@@ -101,6 +107,7 @@ TEST_F(CharacterShopTest, AFreshInstallOwnsAndSelectsOnlyTheExplorer)
     EXPECT_TRUE(menu.Shown("Character0/Selected"));
     EXPECT_FALSE(menu.Shown("Character1/Selected"));
     EXPECT_EQ(menu.Text("Gems/GemText"), "10");
+    EXPECT_EQ(Preview(), "Players/Player0/Idle");
 }
 
 TEST_F(CharacterShopTest, ExactlyEnoughGemsBuyTheCharacterAndASecondTapSelectsIt)
@@ -122,11 +129,13 @@ TEST_F(CharacterShopTest, ExactlyEnoughGemsBuyTheCharacterAndASecondTapSelectsIt
     EXPECT_EQ(Attributes::selectedPlayer(), 1);
     EXPECT_TRUE(menu.Shown("Character1/Selected"));
     EXPECT_FALSE(menu.Shown("Character0/Selected"));
+    EXPECT_EQ(Preview(), "Players/Player1/Idle") << "the menu shows the new choice at once";
     EXPECT_EQ(PurchaseSounds(), 1) << "selecting is no purchase";
     EXPECT_EQ(PlayerEvents(), (std::vector<std::string>{"Purchase player 1", "Select player 1"}));
 
     // The next visit rebuilds the same states from the store.
     menu.Open();
+    EXPECT_EQ(Preview(), "Players/Player1/Idle");
     menu.OpenShop();
     EXPECT_EQ(LookOf(0), OWNED);
     EXPECT_EQ(LookOf(1), SELECTED);
