@@ -42,25 +42,17 @@ using engine::Vec2;
 const engine::Color GOLD{1.0f, 0.85f, 0.3f, 1.0f};
 constexpr Vec2 LEFT{0.0f, 0.5f};
 
-engine::UiImage& Decoration(GameObject& parent, const std::string& name, const std::string& sprite,
-                            const UiLayout& layout)
-{
-    engine::UiImage& image = UiBuilder::CreateImage(parent, name, layout, sprite);
-    image.raycastTarget = false;
-    return image;
-}
-
 // Level and gems on a dark bar at the top left, as the play scene shows them.
 void BuildTopBar(GameObject& canvas, game::MainMenu& menu)
 {
     GameObject& bar =
-        Decoration(canvas, "TopBar", "UI/PanelDark", UiLayout::At({205.0f, -52.0f}, {370.0f, 84.0f}, {0, 1}))
+        MakeDecoration(canvas, "TopBar", UiLayout::At({205.0f, -52.0f}, {370.0f, 84.0f}, {0, 1}), "UI/PanelDark")
             .gameObject();
     engine::UiText& level =
         UiBuilder::CreateText(bar, "LevelText", UiLayout::At({120.0f, 0.0f}, {204.0f, 64.0f}, LEFT), "", 34.0f);
     level.bold = true;
     menu.level = &level;
-    Decoration(bar, "Gem", "UI/Gem", UiLayout::At({252.0f, 0.0f}, {54.0f, 54.0f}, LEFT));
+    MakeDecoration(bar, "Gem", UiLayout::At({252.0f, 0.0f}, {54.0f, 54.0f}, LEFT), "UI/Gem");
     engine::UiText& gems =
         UiBuilder::CreateText(bar, "GemText", UiLayout::At({320.0f, 0.0f}, {80.0f, 64.0f}, LEFT), "", 38.0f);
     gems.bold = true;
@@ -83,7 +75,7 @@ void BuildCornerControls(GameObject& canvas, game::MainMenu& menu)
 
 void BuildMiddle(GameObject& canvas)
 {
-    Decoration(canvas, "Logo", "UI/Logo", UiLayout::At({0.0f, 205.0f}, {480.0f, 164.0f}));
+    MakeDecoration(canvas, "Logo", UiLayout::At({0.0f, 205.0f}, {480.0f, 164.0f}), "UI/Logo");
     Clicking(MakeIconButton(canvas, "PlayButton", "UI/ButtonPlay", {0.0f, -100.0f}, 200.0f,
                             OnMenu([](game::MainMenu& m) { m.StartGame(); })));
     Clicking(MakeIconButton(canvas, "MapButton", "UI/ButtonMap", {-215.0f, -115.0f}, 130.0f,
@@ -101,14 +93,14 @@ void BuildGemMachine(GameObject& canvas, game::MainMenu& menu)
                                                       OnMenu([](game::MainMenu& m) { m.TakeGem(); }), LEFT));
     machine.gameObject().GetComponent<engine::RectTransform>()->SetSize({200.0f, 250.0f});
     GameObject& badge =
-        Decoration(machine.gameObject(), "GemReady", "UI/GemReady", UiLayout::At({72.0f, 92.0f}, {96.0f, 96.0f}))
+        MakeDecoration(machine.gameObject(), "GemReady", UiLayout::At({72.0f, 92.0f}, {96.0f, 96.0f}), "UI/GemReady")
             .gameObject();
     badge.SetActive(false);
     menu.gemImage = &badge;
 
-    GameObject& pill =
-        Decoration(canvas, "GemMachineDisplay", "UI/PanelDark", UiLayout::At({150.0f, -242.0f}, {210.0f, 66.0f}, LEFT))
-            .gameObject();
+    GameObject& pill = MakeDecoration(canvas, "GemMachineDisplay",
+                                      UiLayout::At({150.0f, -242.0f}, {210.0f, 66.0f}, LEFT), "UI/PanelDark")
+                           .gameObject();
     engine::UiText& text = UiBuilder::CreateText(pill, "GemMachineText", UiLayout::Fill(6.0f), "", 36.0f, GOLD);
     text.bold = true;
     menu.gemMachineText = &text;
@@ -121,9 +113,9 @@ GameObject& BuildHint(GameObject& canvas, const std::string& name, const std::st
     GameObject& root = UiBuilder::CreateRect(canvas, name, at).gameObject();
     auto& fade = root.AddComponent<engine::CanvasGroup>();
     fade.blocksRaycasts = false;
-    GameObject& bubble = Decoration(root, "Bubble", "UI/Panel", UiLayout::Fill()).gameObject();
+    GameObject& bubble = MakeDecoration(root, "Bubble", UiLayout::Fill(), "UI/Panel").gameObject();
     MakePanelText(bubble, "Message", message, {0.0f, 0.0f}, at.size - Vec2{28.0f, 16.0f}, 28.0f).bold = true;
-    Decoration(root, "Hand", "UI/PointerDown", UiLayout::At({0.0f, -at.size.y * 0.5f - 36.0f}, {80.0f, 80.0f}));
+    MakeDecoration(root, "Hand", UiLayout::At({0.0f, -at.size.y * 0.5f - 36.0f}, {80.0f, 80.0f}), "UI/PointerDown");
     auto& pop = root.AddComponent<game::DialogAnimation>();
     pop.panel = &root;
     pop.fade = &fade;
@@ -147,8 +139,9 @@ void BuildHints(GameObject& canvas, game::MainMenu& menu)
 // The selected character at the right, in its idle loop; it follows the shop's choice.
 game::CharacterPreview& BuildCharacterPreview(GameObject& canvas)
 {
-    engine::UiImage& image = Decoration(canvas, "CharacterPreview", Characters().front().portrait,
-                                        UiLayout::At({-170.0f, -95.0f}, {220.0f, 220.0f}, {1.0f, 0.5f}));
+    engine::UiImage& image =
+        MakeDecoration(canvas, "CharacterPreview", UiLayout::At({-170.0f, -95.0f}, {220.0f, 220.0f}, {1.0f, 0.5f}),
+                       Characters().front().portrait);
     auto& preview = image.gameObject().AddComponent<game::CharacterPreview>();
     preview.image = &image;
     for (const CharacterOffer& character : Characters())

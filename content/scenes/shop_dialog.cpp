@@ -35,15 +35,6 @@ constexpr Vec2 PANEL_SIZE{1000.0f, 540.0f};
 constexpr float PANEL_Y = -25.0f;
 constexpr float TAB_Y = 170.0f;
 
-engine::UiImage& Decoration(GameObject& parent, const std::string& name, const std::string& sprite, Vec2 at, Vec2 size,
-                            int frame = 0)
-{
-    engine::UiImage& image = UiBuilder::CreateImage(parent, name, UiLayout::At(at, size), sprite);
-    image.raycastTarget = false;
-    image.frame = frame;
-    return image;
-}
-
 // A tab head: the inactive backing, the active look over it, an icon and a label.
 game::Tab& BuildTab(GameObject& panel, game::TabGroup& group, const std::string& name, const std::string& label,
                     const std::string& icon, float x, GameObject& page)
@@ -51,9 +42,8 @@ game::Tab& BuildTab(GameObject& panel, game::TabGroup& group, const std::string&
     engine::Button& head =
         Clicking(UiBuilder::CreateButton(panel, name, UiLayout::At({x, TAB_Y}, {250.0f, 72.0f}), "UI/TabInactive"));
     GameObject& h = head.gameObject();
-    engine::UiImage& active = UiBuilder::CreateImage(h, "Active", UiLayout::Fill(), "UI/Tab");
-    active.raycastTarget = false;
-    engine::UiImage& iconImage = Decoration(h, "Icon", icon, {-86.0f, 0.0f}, {54.0f, 54.0f});
+    engine::UiImage& active = MakeDecoration(h, "Active", UiLayout::Fill(), "UI/Tab");
+    engine::UiImage& iconImage = MakeDecoration(h, "Icon", UiLayout::At({-86.0f, 0.0f}, {54.0f, 54.0f}), icon);
     engine::UiText& text = MakePanelText(h, "Label", label, {26.0f, 0.0f}, {180.0f, 60.0f}, 30.0f);
     text.bold = true;
     text.wrap = false;
@@ -71,24 +61,24 @@ game::Tab& BuildTab(GameObject& panel, game::TabGroup& group, const std::string&
 
 void BuildCard(GameObject& page, game::CharacterGroup& group, const CharacterOffer& character, float x)
 {
-    engine::UiImage& card = UiBuilder::CreateImage(page, "Character" + std::to_string(character.id),
-                                                   UiLayout::At({x, 0.0f}, {260.0f, 360.0f}), "UI/Card");
-    card.raycastTarget = false;
+    engine::UiImage& card = MakeDecoration(page, "Character" + std::to_string(character.id),
+                                           UiLayout::At({x, 0.0f}, {260.0f, 360.0f}), "UI/Card");
     GameObject& c = card.gameObject();
-    Decoration(c, "Portrait", character.portrait, {0.0f, 78.0f}, {170.0f, 170.0f});
+    MakeDecoration(c, "Portrait", UiLayout::At({0.0f, 78.0f}, {170.0f, 170.0f}), character.portrait);
     MakePanelText(c, "Name", character.name, {0.0f, -22.0f}, {240.0f, 44.0f}, 34.0f).bold = true;
 
     // The price with its gem: hiding the price hides the gem too.
     engine::UiText& cost = MakePanelText(c, "Cost", "", {18.0f, -68.0f}, {100.0f, 40.0f}, 32.0f);
     cost.bold = true;
     cost.alignment = engine::TextStyle::Align::LEFT;
-    Decoration(cost.gameObject(), "Gem", "UI/Gem", {-26.0f, 0.0f}, {40.0f, 40.0f})
+    MakeDecoration(cost.gameObject(), "Gem", UiLayout::At({-26.0f, 0.0f}, {40.0f, 40.0f}), "UI/Gem")
         .rectTransform()
         ->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
 
     engine::Button& button = Clicking(UiBuilder::CreateButton(c, "Buy", UiLayout::At({0.0f, -130.0f}, {200.0f, 68.0f}),
                                                               "UI/ButtonWideGreen", "Buy", 32.0f));
-    engine::GameObject& tick = Decoration(c, "Selected", "UI/Check", {100.0f, 150.0f}, {64.0f, 64.0f}).gameObject();
+    engine::GameObject& tick =
+        MakeDecoration(c, "Selected", UiLayout::At({100.0f, 150.0f}, {64.0f, 64.0f}), "UI/Check").gameObject();
     tick.SetActive(false);
 
     auto& entry = c.AddComponent<game::CharacterEntry>();
@@ -106,7 +96,7 @@ GameObject& BuildGemsPage(GameObject& panel)
 {
     GameObject& page =
         UiBuilder::CreateRect(panel, "GemsPage", UiLayout::At({0.0f, -62.0f}, {940.0f, 375.0f})).gameObject();
-    Decoration(page, "Gem", "UI/Gem", {-330.0f, 30.0f}, {190.0f, 190.0f});
+    MakeDecoration(page, "Gem", UiLayout::At({-330.0f, 30.0f}, {190.0f, 190.0f}), "UI/Gem");
     engine::UiText& about = MakePanelText(page, "About",
                                           "Gems refill your lives and buy new characters.\n"
                                           "The gem machine on the menu makes a free gem every hour, up to five. "
@@ -141,9 +131,8 @@ game::CharacterGroup& BuildShopDialog(GameObject& canvas, game::MainMenu& menu)
 
     // The gems owned, at the right of the tab row.
     engine::UiImage& pill =
-        UiBuilder::CreateImage(panel, "Gems", UiLayout::At({330.0f, TAB_Y}, {180.0f, 64.0f}), "UI/PanelDark");
-    pill.raycastTarget = false;
-    Decoration(pill.gameObject(), "Gem", "UI/Gem", {-52.0f, 0.0f}, {46.0f, 46.0f});
+        MakeDecoration(panel, "Gems", UiLayout::At({330.0f, TAB_Y}, {180.0f, 64.0f}), "UI/PanelDark");
+    MakeDecoration(pill.gameObject(), "Gem", UiLayout::At({-52.0f, 0.0f}, {46.0f, 46.0f}), "UI/Gem");
     engine::UiText& gems =
         UiBuilder::CreateText(pill.gameObject(), "GemText", UiLayout::At({22.0f, 0.0f}, {100.0f, 56.0f}), "", 36.0f);
     gems.bold = true;

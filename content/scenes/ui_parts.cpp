@@ -63,6 +63,14 @@ engine::Button& MakeWideButton(engine::GameObject& parent, const std::string& na
     return b;
 }
 
+engine::UiImage& MakeDecoration(engine::GameObject& parent, const std::string& name, const engine::UiLayout& layout,
+                                const std::string& sprite)
+{
+    engine::UiImage& image = UiBuilder::CreateImage(parent, name, layout, sprite);
+    image.raycastTarget = false;
+    return image;
+}
+
 engine::UiText& MakePanelText(engine::GameObject& parent, const std::string& name, const std::string& text,
                               engine::Vec2 at, engine::Vec2 size, float fontSize)
 {

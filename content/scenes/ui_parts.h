@@ -12,6 +12,8 @@ namespace engine
 {
 class Button;
 class GameObject;
+class UiImage;
+struct UiLayout;
 class UiText;
 } // namespace engine
 
@@ -42,6 +44,9 @@ engine::Button& MakeIconButton(engine::GameObject& parent, const std::string& na
 engine::Button& MakeWideButton(engine::GameObject& parent, const std::string& name, const std::string& sprite,
                                const std::string& label, engine::Vec2 at, engine::Vec2 size,
                                std::function<void()> onClick);
+// A picture that lets presses through to what lies behind it.
+engine::UiImage& MakeDecoration(engine::GameObject& parent, const std::string& name, const engine::UiLayout& layout,
+                                const std::string& sprite);
 // A text in the panel's ink.
 engine::UiText& MakePanelText(engine::GameObject& parent, const std::string& name, const std::string& text,
                               engine::Vec2 at, engine::Vec2 size, float fontSize);
