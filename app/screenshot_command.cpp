@@ -12,7 +12,16 @@
 #include "engine/platform/headless/offscreen_target.h"
 #include "engine/render/render_system.h"
 #include "engine/services/local_advertising_view.h"
+#include "engine/platform/headless/scripted_input.h"
+#include "engine/core/text_file.h"
+#include "engine/core/time.h"
+#include "game/editor/level_editor.h"
+#include "game/levels/level_data.h"
+#include "game/levels/level_list.h"
+#include "game/levels/scenes.h"
 
+#include <algorithm>
+#include <charconv>
 #include <limits>
 #include <optional>
 #include <cstdio>
@@ -20,7 +29,24 @@
 namespace
 {
 constexpr int MAX_FRAMES = 100000;
-constexpr const char* USAGE = "usage: quarrapin screenshot SCENE OUT.png [--level N] [--frame K] [--data-dir DIR]";
+constexpr const char* USAGE = "usage: quarrapin screenshot SCENE OUT.png [--level N] [--frame K] [--data-dir DIR]\n"
+                              "         [--edit FILE] [--tap X,Y]...";
+constexpr int FIRST_TAP_FRAME = 2;
+constexpr int TAP_SPACING = 10;
+
+bool ParsePoint(const std::string& text, std::pair<float, float>& point)
+{
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos)
+    {
+        return false;
+    }
+    const char* end = text.data() + text.size();
+    auto first = std::from_chars(text.data(), text.data() + comma, point.first);
+    auto second = std::from_chars(text.data() + comma + 1, end, point.second);
+    return first.ec == std::errc() && first.ptr == text.data() + comma && second.ec == std::errc() &&
+           second.ptr == end;
+}
 
 bool ParseInt(const std::string& text, int& value)
 {
@@ -37,7 +63,28 @@ bool ParseScreenshotArgs(const std::vector<std::string>& args, ScreenshotOptions
     for (size_t i = 0; i < args.size(); ++i)
     {
         const std::string& a = args[i];
-        if (a == "--level" || a == "--frame" || a == "--data-dir")
+        if (a == "--edit" || a == "--tap")
+        {
+            if (i + 1 >= args.size())
+            {
+                error = a + " needs a value";
+                return false;
+            }
+            const std::string& value = args[++i];
+            if (a == "--edit")
+            {
+                options.editFile = value;
+                continue;
+            }
+            std::pair<float, float> point;
+            if (!ParsePoint(value, point))
+            {
+                error = "--tap needs a screen point X,Y, got '" + value + "'";
+                return false;
+            }
+            options.taps.push_back(point);
+        }
+        else if (a == "--level" || a == "--frame" || a == "--data-dir")
         {
             if (i + 1 >= args.size())
             {
@@ -137,7 +184,23 @@ int RunScreenshot(const ScreenshotOptions& options, const ApplyLevel& applyLevel
         std::fprintf(stderr, "quarrapin screenshot: no scene named '%s'\n", options.scene.c_str());
         return 1;
     }
-    if (options.level && applyLevel)
+    const bool editor = options.scene == game::Scenes::LEVEL_EDITOR;
+    if (editor && !options.editFile.empty())
+    {
+        std::string readError;
+        auto text = engine::ReadTextFile(options.editFile, game::LevelData::MAX_TEXT_BYTES, &readError);
+        if (!text)
+        {
+            std::fprintf(stderr, "quarrapin screenshot: %s\n", readError.c_str());
+            return 1;
+        }
+        game::LevelEditor::tempData = *text;
+    }
+    else if (editor && options.level)
+    {
+        game::LevelEditor::tempData = game::LevelList::Text(*options.level);
+    }
+    else if (options.level && applyLevel)
     {
         applyLevel(runtime, *options.level);
     }
@@ -147,15 +210,27 @@ int RunScreenshot(const ScreenshotOptions& options, const ApplyLevel& applyLevel
     engine::LocalAdvertisingView::Install(runtime);
     runtime.scenes().Load(options.scene);
     runtime.scenes().ApplyPending();
+    int frames = options.frames;
+    if (!options.taps.empty())
+    {
+        auto& script = engine::ScriptedInput::Of(runtime);
+        const long first = engine::Time::frameCount();
+        for (size_t i = 0; i < options.taps.size(); ++i)
+        {
+            const long at = FIRST_TAP_FRAME + static_cast<long>(i) * TAP_SPACING;
+            script.Tap({options.taps[i].first, options.taps[i].second}, first + at, 2);
+            frames = std::max(frames, static_cast<int>(at) + 5);
+        }
+    }
     // Only the last frame is drawn; the others run at headless speed.
-    for (int frame = 1; frame <= options.frames; ++frame)
+    for (int frame = 1; frame <= frames; ++frame)
     {
         if (StopRequested())
         {
             render.SetTarget(nullptr);
             return StopExitCode();
         }
-        render.SetEnabled(frame == options.frames);
+        render.SetEnabled(frame == frames);
         runtime.RunFrame();
     }
     target.Present();
@@ -166,6 +241,6 @@ int RunScreenshot(const ScreenshotOptions& options, const ApplyLevel& applyLevel
         return 1;
     }
     std::printf("%s: scene %s, frame %d, 1280x720\n", options.out.string().c_str(), options.scene.c_str(),
-                options.frames);
+                frames);
     return 0;
 }

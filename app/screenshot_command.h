@@ -1,7 +1,10 @@
 #pragma once
-// `quarrapin screenshot SCENE OUT.png [--level N] [--frame K] [--data-dir DIR]`:
+// `quarrapin screenshot SCENE OUT.png [--level N] [--frame K] [--data-dir DIR]
+//  [--edit FILE] [--tap X,Y]...`:
 // runs K frames (default 1) of a scene headless, with the offscreen target
 // at 1280 × 720, and saves the last frame as a PNG. Needs no display.
+// For the editor scene, --level N and --edit FILE open that level in it,
+// and each --tap presses a finger at a screen point (ten frames apart).
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -22,6 +25,10 @@ struct ScreenshotOptions
     // Empty: a fresh temporary data dir, so a screenshot never reads or
     // changes the player's progress and always looks the same.
     std::filesystem::path dataDir;
+    // A level file the editor scene starts with.
+    std::filesystem::path editFile;
+    // Finger taps at screen points, from frame 2 on, ten frames apart.
+    std::vector<std::pair<float, float>> taps;
 };
 
 // Called with --level N after the content is registered and before the

@@ -20,6 +20,7 @@ void RegisterContent(engine::Runtime& runtime)
     RegisterShooterTemplates(templates);
     RegisterItemTemplates(templates);
     RegisterUiTemplates(templates);
+    RegisterEditorTemplates(templates);
     RegisterScenes(runtime);
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/ads/admob_controller.h"
 #include "game/audio/sound_manager.h"
+#include "game/editor/level_editor.h"
 #include "game/gameplay/game_manager.h"
 #include "game/levels/level_list.h"
 #include "game/levels/level_manager.h"
@@ -21,6 +22,7 @@ void ResetGameStatics()
     SoundManager::instance = nullptr;
     MainMenu::instance = nullptr;
     MainMenu::isShowTutorial = false;
+    LevelEditor::ResetStatics();
 }
 
 } // namespace game

@@ -49,6 +49,18 @@ game::GameManager* Game()
     return game::GameManager::instance;
 }
 
+// A play-test from the editor: the dialogs offer the way back to it, and
+// their other buttons make room.
+bool FromEditor()
+{
+    return game::LevelManager::isPlayTest;
+}
+
+void AddEditorButton(GameObject& panel, Vec2 at)
+{
+    MakeIconButton(panel, "BackToEditor", "UI/ButtonEditor", at, 112.0f, [] { Game()->BackToLevelEditor(); });
+}
+
 // Level, lives and gems on a dark bar at the top left.
 void BuildTopBar(GameObject& canvas, game::HUDController& hud)
 {
@@ -79,9 +91,16 @@ void BuildPauseDialogs(GameObject& canvas, game::HUDController& hud)
     DialogParts pause = MakeDialogPanel(canvas, "PauseDialog", "Paused", {520.0f, 300.0f});
     auto& pauseDialog = pause.root.AddComponent<game::Dialog>();
     hud.pauseDialog = &pauseDialog;
-    MakeIconButton(pause.panel, "Resume", "UI/ButtonResume", {-130.0f, -30.0f}, 112.0f, [] { Game()->Pause(false); });
-    MakeIconButton(pause.panel, "Replay", "UI/ButtonReplay", {0.0f, -30.0f}, 112.0f, [] { Game()->ReloadGameScene(); });
-    engine::Button& menu = MakeIconButton(pause.panel, "Menu", "UI/ButtonHome", {130.0f, -30.0f}, 112.0f, nullptr);
+    const float x = FromEditor() ? 65.0f : 0.0f;
+    MakeIconButton(pause.panel, "Resume", "UI/ButtonResume", {-130.0f - x, -30.0f}, 112.0f,
+                   [] { Game()->Pause(false); });
+    MakeIconButton(pause.panel, "Replay", "UI/ButtonReplay", {-x, -30.0f}, 112.0f, [] { Game()->ReloadGameScene(); });
+    engine::Button& menu =
+        MakeIconButton(pause.panel, "Menu", "UI/ButtonHome", {130.0f - x, -30.0f}, 112.0f, nullptr);
+    if (FromEditor())
+    {
+        AddEditorButton(pause.panel, {195.0f, -30.0f});
+    }
 
     DialogParts quit = MakeDialogPanel(canvas, "QuitConfirmDialog", "Leave level?", {600.0f, 330.0f});
     auto& quitDialog = quit.root.AddComponent<game::Dialog>();
@@ -115,11 +134,17 @@ void BuildEndDialogs(GameObject& canvas, game::HUDController& hud)
         star.targetGraphic = &image;
         lc.stars.emplace_back(&star);
     }
-    MakeIconButton(complete.panel, "Menu", "UI/ButtonHome", {-150.0f, -125.0f}, 112.0f,
+    const float x = FromEditor() ? 75.0f : 0.0f;
+    MakeIconButton(complete.panel, "Menu", "UI/ButtonHome", {-150.0f - x, -125.0f}, 112.0f,
                    [] { Game()->BackToMainMenu(); });
-    MakeIconButton(complete.panel, "Replay", "UI/ButtonReplay", {0.0f, -125.0f}, 112.0f,
+    MakeIconButton(complete.panel, "Replay", "UI/ButtonReplay", {-x, -125.0f}, 112.0f,
                    [] { Game()->ReloadGameScene(); });
-    MakeIconButton(complete.panel, "Next", "UI/ButtonNext", {150.0f, -125.0f}, 112.0f, [] { Game()->PlayNextLevel(); });
+    MakeIconButton(complete.panel, "Next", "UI/ButtonNext", {150.0f - x, -125.0f}, 112.0f,
+                   [] { Game()->PlayNextLevel(); });
+    if (FromEditor())
+    {
+        AddEditorButton(complete.panel, {225.0f, -125.0f});
+    }
     AddSound(complete.root, "sound/treasure").playOnAwake = true;
     hud.levelCompleteDialog = &lc;
 
@@ -127,9 +152,15 @@ void BuildEndDialogs(GameObject& canvas, game::HUDController& hud)
     DialogParts over = MakeDialogPanel(canvas, "GameOverDialog", "Game over", {560.0f, 340.0f});
     hud.gameOverDialog = &over.root.AddComponent<game::Dialog>();
     MakePanelText(over.panel, "Message", "No lives left", {0.0f, 40.0f}, {480.0f, 70.0f}, 38.0f).bold = true;
-    MakeIconButton(over.panel, "Replay", "UI/ButtonReplay", {-90.0f, -75.0f}, 112.0f,
+    const float overX = FromEditor() ? 60.0f : 0.0f;
+    MakeIconButton(over.panel, "Replay", "UI/ButtonReplay", {-90.0f - overX, -75.0f}, 112.0f,
                    [] { Game()->ReloadGameScene(); });
-    MakeIconButton(over.panel, "Menu", "UI/ButtonHome", {90.0f, -75.0f}, 112.0f, [] { Game()->BackToMainMenu(); });
+    MakeIconButton(over.panel, "Menu", "UI/ButtonHome", {90.0f - overX, -75.0f}, 112.0f,
+                   [] { Game()->BackToMainMenu(); });
+    if (FromEditor())
+    {
+        AddEditorButton(over.panel, {150.0f, -75.0f});
+    }
     AddSound(over.root, "sound/death").playOnAwake = true;
 
     // Lives: full lives for one gem.

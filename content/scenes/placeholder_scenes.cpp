@@ -1,6 +1,6 @@
-// Simple stand-ins for the map of levels and the level editor, so that
-// every scene change lands somewhere real: each offers the way into play
-// that its finished scene will have.
+// A simple stand-in for the map of levels, so that every scene change
+// lands somewhere real: it offers the way into play that its finished
+// scene will have.
 #include "content/scenes/scene_parts.h"
 #include "content/scenes/scene_table.h"
 #include "engine/core/game_object.h"
@@ -36,25 +36,6 @@ void BuildMapScene(engine::Runtime& rt)
     Title(rt, "Map", "Level " + game::LevelManager::LevelToString(next) + " is open");
     MakeButton(rt, nullptr, "Play", "UI/ButtonPlay", {0.0f, -1.0f}, 1.0f,
                [next] { game::LevelManager::PlayLevel(next); });
-    MakeButton(rt, nullptr, "Back", "UI/ButtonBack", {-5.6f, 2.9f}, 0.6f,
-               [] { game::Scenes::Load(game::Scenes::MAIN_MENU); });
-}
-
-void BuildLevelEditScene(engine::Runtime& rt)
-{
-    MakeCamera(rt);
-    MakeBackground(rt, "Background/Level3/lv1");
-    Title(rt, "Level editor", "Play the current level");
-    MakeButton(rt, nullptr, "Play", "UI/ButtonPlay", {0.0f, -1.0f}, 1.0f, [] {
-        if (game::LevelManager::data)
-        {
-            game::Scenes::Load(game::Scenes::GAME_PLAY);
-        }
-        else
-        {
-            game::LevelManager::PlayLevel(game::Attributes::highest_level());
-        }
-    });
     MakeButton(rt, nullptr, "Back", "UI/ButtonBack", {-5.6f, 2.9f}, 0.6f,
                [] { game::Scenes::Load(game::Scenes::MAIN_MENU); });
 }

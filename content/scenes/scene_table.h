@@ -10,9 +10,9 @@ namespace content
 
 void BuildMainMenuScene(engine::Runtime& rt);
 void BuildGamePlayScene(engine::Runtime& rt);
-// Simple stand-ins for the map and the editor, each with a way into play.
-void BuildMapScene(engine::Runtime& rt);
 void BuildLevelEditScene(engine::Runtime& rt);
+// A simple stand-in for the map, with a way into play.
+void BuildMapScene(engine::Runtime& rt);
 
 void RegisterScenes(engine::Runtime& rt);
 

@@ -1,10 +1,12 @@
 // Bricks of the three level sets: floor, wall and platform pieces on the
-// 0.72 grid. Each is a plain item with a solid box on the "Ground" layer.
+// 0.72 grid. Each is a plain item with a solid box on the "Ground" layer,
+// and snaps to the editor's grid while it is dragged there.
 #include "content/layers.h"
 #include "content/templates/template_parts.h"
 #include "content/templates/template_table.h"
 #include "engine/core/game_object.h"
 #include "engine/core/template_registry.h"
+#include "game/editor/grid_object.h"
 #include "game/objects/item.h"
 
 #include <string>
@@ -27,6 +29,7 @@ void RegisterBrickTemplates(engine::TemplateRegistry& templates)
                 AddSprite(root, path, 0);
                 AddBox(root, {CELL, CELL});
                 root.AddComponent<game::Item>().path = path;
+                root.AddComponent<game::GridObject>();
             });
         }
     }

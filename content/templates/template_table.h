@@ -16,5 +16,6 @@ void RegisterFlyerTemplates(engine::TemplateRegistry& templates);
 void RegisterShooterTemplates(engine::TemplateRegistry& templates);
 void RegisterItemTemplates(engine::TemplateRegistry& templates);
 void RegisterUiTemplates(engine::TemplateRegistry& templates);
+void RegisterEditorTemplates(engine::TemplateRegistry& templates);
 
 } // namespace content

@@ -66,6 +66,18 @@ bool Input::GetBackKeyDown()
     return input && input->backDown();
 }
 
+bool Input::GetUndoKeyDown()
+{
+    InputSystem* input = Current();
+    return input && input->undoDown();
+}
+
+bool Input::GetRedoKeyDown()
+{
+    InputSystem* input = Current();
+    return input && input->redoDown();
+}
+
 const std::vector<TextInputEvent>& Input::textInput()
 {
     static const std::vector<TextInputEvent> none;

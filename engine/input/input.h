@@ -35,6 +35,9 @@ class Input
 
     // Escape on a keyboard, the back button on a phone: pressed in this frame.
     static bool GetBackKeyDown();
+    // The keyboard's undo and redo shortcuts: pressed in this frame.
+    static bool GetUndoKeyDown();
+    static bool GetRedoKeyDown();
 
     // Typing in this frame (passed on by the platform only while a text field has the focus).
     static const std::vector<TextInputEvent>& textInput();

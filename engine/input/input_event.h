@@ -21,6 +21,10 @@ struct InputEvent
         MOUSE_UP,
         // Escape on a keyboard, the back button of a phone.
         BACK,
+        // The editing-history shortcuts of a keyboard (ctrl or cmd + Z; + shift + Z or + Y),
+        // passed on only while no text field has the focus.
+        UNDO,
+        REDO,
         // The platform took every finger and button away (focus lost, app sent to the background).
         CANCEL_ALL
     };

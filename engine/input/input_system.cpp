@@ -171,6 +171,8 @@ void InputSystem::FrameBegin()
         b.up = false;
     }
     backDown_ = false;
+    undoDown_ = false;
+    redoDown_ = false;
     overflowLogged_ = false;
     textOverflowLogged_ = false;
     text_.clear();
@@ -273,6 +275,12 @@ void InputSystem::Apply(const Pending& p, std::vector<Pending>& carry, std::vect
         break;
     case InputEvent::Kind::BACK:
         backDown_ = true;
+        break;
+    case InputEvent::Kind::UNDO:
+        undoDown_ = true;
+        break;
+    case InputEvent::Kind::REDO:
+        redoDown_ = true;
         break;
     case InputEvent::Kind::CANCEL_ALL: {
         for (int b = 0; b < POINTER_BUTTONS; ++b)

@@ -108,6 +108,14 @@ class InputSystem : public System
     {
         return backDown_;
     }
+    bool undoDown() const
+    {
+        return undoDown_;
+    }
+    bool redoDown() const
+    {
+        return redoDown_;
+    }
     // The typing of this frame, in the order it came.
     const std::vector<TextInputEvent>& textInput() const
     {
@@ -205,6 +213,8 @@ class InputSystem : public System
     Button buttons_[POINTER_BUTTONS];
     Vec2 pointerPosition_;
     bool backDown_ = false;
+    bool undoDown_ = false;
+    bool redoDown_ = false;
     bool mouseFingerHeld_ = false; // the primary mouse button is down and acting as a finger
     bool touchesAsPointer_ = false;
     bool mouseAsFinger_ = true;

@@ -23,6 +23,7 @@ void LevelManager::ResetStatics()
     level = 0;
     data.reset();
     unlockLevel = -1;
+    isPlayTest = false;
     instance = nullptr;
 }
 
@@ -48,6 +49,7 @@ void LevelManager::PlayLevel(int newLevel, const std::function<void()>& fallback
     if (Attributes::lives() >= 1)
     {
         data = LevelData::Create(*text);
+        isPlayTest = false;
         Scenes::Load(Scenes::GAME_PLAY);
     }
     else if (fallback)

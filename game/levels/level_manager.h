@@ -28,6 +28,8 @@ class LevelManager : public engine::Behaviour
     static inline int level = 0;
     static inline std::optional<LevelData> data;
     static inline int unlockLevel = -1;
+    // The record came from the level editor (a play-test): the play scene offers the way back.
+    static inline bool isPlayTest = false;
     static constexpr int maxLevel = 90;
     static inline LevelManager* instance = nullptr;
 

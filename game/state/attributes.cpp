@@ -92,6 +92,11 @@ void Attributes::highest_level(int value)
     }
 }
 
+void Attributes::SetHighestLevelExactly(int value)
+{
+    Store().SetInt(Strings::CURRENT_LEVEL, value);
+}
+
 engine::LocalDateTime Attributes::diamonMachineTime()
 {
     engine::KeyValueStore& store = Store();

@@ -24,6 +24,8 @@ class Attributes
     // Highest level the player may play, read capped at the number of levels. Writing only ever raises it.
     static int highest_level();
     static void highest_level(int value);
+    // Writes the highest level as given, also lower (the editor's developer field).
+    static void SetHighestLevelExactly(int value);
 
     // When the gem machine is full; absent or unreadable text reads as the current time of
     // engine::Clock::Current().

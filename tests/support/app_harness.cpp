@@ -27,7 +27,8 @@ AppHarness::AppHarness(HarnessOptions options)
     game::ResetGameStatics();
     engine::Layers::Reset();
     engine::ApplicationConfig config;
-    config.dataDir = dir_.path();
+    dataDir_ = options.dataDir.empty() ? dir_.path() : options.dataDir;
+    config.dataDir = dataDir_;
     config.clock = &clock_;
     config.randomSeed = options.randomSeed;
     config.advertising = &ads_;

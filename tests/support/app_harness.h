@@ -27,6 +27,8 @@ struct HarnessOptions
     uint32_t randomSeed = 1;
     // Register the shipped templates and scenes (off for engine tests).
     bool registerContent = true;
+    // A data dir that outlives the run (a second run reads what the first left); empty: a fresh one.
+    std::filesystem::path dataDir;
 };
 
 class AppHarness
@@ -63,7 +65,7 @@ class AppHarness
     }
     const std::filesystem::path& dataDir() const
     {
-        return dir_.path();
+        return dataDir_;
     }
 
     // Loads a scene at once (as a host does before the first frame).
@@ -81,6 +83,7 @@ class AppHarness
 
   private:
     TempDir dir_;
+    std::filesystem::path dataDir_;
     LogCapture log_;
     engine::ManualClock clock_;
     RecordingAdvertising ads_;

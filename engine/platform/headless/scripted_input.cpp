@@ -74,6 +74,11 @@ void ScriptedInput::Back(long frame)
     Add(frame, {InputEvent::Kind::BACK, 0, {}, -1});
 }
 
+void ScriptedInput::Key(InputEvent::Kind kind, long frame)
+{
+    Add(frame, {kind, 0, {}, -1});
+}
+
 size_t ScriptedInput::pending() const
 {
     size_t n = 0;

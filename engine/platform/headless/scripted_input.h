@@ -41,6 +41,8 @@ class ScriptedInput : public InputFeed
     void MouseUp(Vec2 screen, long frame, int button = 0);
 
     void Back(long frame);
+    // A keyboard shortcut event of another kind (UNDO, REDO).
+    void Key(InputEvent::Kind kind, long frame);
 
     // Scripted events not yet handed over.
     size_t pending() const;

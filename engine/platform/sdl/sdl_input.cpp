@@ -185,6 +185,17 @@ bool FeedSdlEvent(const SDL_Event& event, InputSystem& input, const SdlScreenVie
             input.PushBack();
             return true;
         }
+        if (!input.textInputWanted() && event.key.repeat == 0 &&
+            (event.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0)
+        {
+            const bool shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+            if (event.key.keysym.sym == SDLK_z || event.key.keysym.sym == SDLK_y)
+            {
+                const bool redo = event.key.keysym.sym == SDLK_y || shift;
+                input.Push({redo ? InputEvent::Kind::REDO : InputEvent::Kind::UNDO, 0, {}, -1});
+                return true;
+            }
+        }
         if (input.textInputWanted())
         {
             TextInputEvent key;

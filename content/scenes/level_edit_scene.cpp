@@ -1,0 +1,254 @@
+// The level editor: the level's backdrop and grid exactly where the play
+// scene shows them, the door and the treasure placed from the start, and
+// an overlay that leaves the play area visible: a tool strip along the top
+// (hidden and shown by its toggle), the Play control, the selected object's
+// panel at the bottom, the trash corner, the alerts and the status toast.
+// Every control is at least 64 canvas pixels, for a finger on a phone.
+#include "content/layers.h"
+#include "content/scenes/scene_parts.h"
+#include "content/scenes/scene_table.h"
+#include "content/scenes/ui_parts.h"
+#include "content/templates/template_parts.h"
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_builder.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
+#include "game/editor/grid_system.h"
+#include "game/editor/level_editor.h"
+#include "game/editor/object_control_panel.h"
+#include "game/editor/scale_box.h"
+#include "game/editor/toolbox.h"
+#include "game/ui/alert.h"
+#include "game/ui/dialog_animation.h"
+#include "game/ui/toast.h"
+#include "game/ui/toast_timer.h"
+
+namespace content
+{
+namespace
+{
+using engine::Button;
+using engine::GameObject;
+using engine::Runtime;
+using engine::UiBuilder;
+using engine::UiLayout;
+using engine::Vec2;
+
+constexpr int EDITOR_SORT_ORDER = 10;
+constexpr float TOOL = 64.0f;     // a tool button
+constexpr float TOOL_STEP = 76.0f; // from one tool button to the next
+// The grid covers the play area the shipped levels use: 18 x 10 cells of 0.72.
+constexpr int GRID_COLUMNS = 18;
+constexpr int GRID_ROWS = 10;
+constexpr float SCALE_STEP = 0.1f;
+constexpr float TURN_STEP = 90.0f;
+
+game::LevelEditor* Editor()
+{
+    return game::LevelEditor::instance;
+}
+
+game::ObjectControlPanel* Panel()
+{
+    return game::ObjectControlPanel::instance;
+}
+
+Button& Tool(GameObject& parent, const std::string& name, const std::string& sprite, Vec2 at,
+             std::function<void()> onClick, Vec2 anchor = {0.0f, 0.5f})
+{
+    return MakeIconButton(parent, name, sprite, at, TOOL, std::move(onClick), anchor);
+}
+
+void BuildGrid(Runtime& rt)
+{
+    GameObject& gridObject = rt.CreateObject("GridSystem");
+    auto& grid = gridObject.AddComponent<game::GridSystem>();
+    grid.width = GRID_COLUMNS;
+    grid.height = GRID_ROWS;
+    grid.cellSize = {CELL, CELL};
+    // The cell lines, drawn faintly over the backdrop and under the level.
+    GameObject& lines = rt.CreateObject("GridLines", &gridObject);
+    for (int c = 0; c < GRID_COLUMNS; ++c)
+    {
+        for (int r = 0; r < GRID_ROWS; ++r)
+        {
+            GameObject& cell = rt.CreateObject("Cell", &lines);
+            cell.transform().SetLocalPosition({CELL * (static_cast<float>(c) - (GRID_COLUMNS - 1) / 2.0f),
+                                               CELL * (static_cast<float>(r) - (GRID_ROWS - 1) / 2.0f), 0.0f});
+            AddSprite(cell, "Editor/Grid", -50).color = {1.0f, 1.0f, 1.0f, 0.35f};
+        }
+    }
+}
+
+game::Alert& BuildAlert(GameObject& canvas, const std::string& name, const std::string& title,
+                        const std::string& confirm, const std::string& cancel,
+                        std::function<void(game::Alert&)> onCancel = nullptr)
+{
+    DialogParts parts = MakeDialogPanel(canvas, name, title, {620.0f, 320.0f});
+    auto& alert = parts.root.AddComponent<game::Alert>();
+    alert.content = &MakePanelText(parts.panel, "Message", "", {0.0f, 20.0f}, {540.0f, 110.0f}, 38.0f);
+    MakeWideButton(parts.panel, "Confirm", "UI/ButtonWideGreen", confirm, {-130.0f, -95.0f}, {230.0f, 84.0f},
+                   [a = &alert] { a->Confirm(); });
+    MakeWideButton(parts.panel, "Cancel", "UI/ButtonWideOrange", cancel, {130.0f, -95.0f}, {230.0f, 84.0f},
+                   [a = &alert, onCancel] {
+                       if (onCancel)
+                       {
+                           onCancel(*a);
+                       }
+                       else
+                       {
+                           a->Close();
+                       }
+                   });
+    return alert;
+}
+
+game::Toast& BuildToast(GameObject& canvas)
+{
+    engine::UiImage& pill = UiBuilder::CreateImage(
+        canvas, "Toast", UiLayout::At({0.0f, 170.0f}, {640.0f, 76.0f}, {0.5f, 0.0f}), "UI/Toast");
+    pill.raycastTarget = false;
+    GameObject& o = pill.gameObject();
+    engine::UiText& text = UiBuilder::CreateText(o, "Message", UiLayout::Fill(10.0f), "", 32.0f);
+    text.bold = true;
+    text.raycastTarget = false;
+    auto& toast = o.AddComponent<game::Toast>();
+    toast.message = &text;
+    auto& timer = o.AddComponent<game::ToastTimer>();
+    timer.toast = &toast;
+    timer.fade = &o.AddComponent<engine::CanvasGroup>();
+    o.SetActive(false);
+    return toast;
+}
+
+// The tool strip along the top, and the toggle that hides it.
+void BuildTools(GameObject& canvas, game::LevelEditor& editor, GameObject& gridLines)
+{
+    engine::UiImage& strip =
+        UiBuilder::CreateImage(canvas, "ToolArea", UiLayout::At({0.0f, -44.0f}, {1280.0f, 88.0f}, {0.5f, 1.0f}),
+                               "UI/PanelDark", {1.0f, 1.0f, 1.0f, 0.8f});
+    GameObject& area = strip.gameObject();
+    float x = 116.0f;
+    auto next = [&x] {
+        const float at = x;
+        x += TOOL_STEP;
+        return Vec2{at, 0.0f};
+    };
+    Tool(area, "New", "Editor/ToolNew", next(), [] { Editor()->Clear(); });
+    Tool(area, "Grid", "Editor/ToolGrid", next(),
+         [g = &gridLines] { g->SetActive(!g->activeSelf()); });
+    x += 20.0f;
+    editor.undoButton = &Tool(area, "Undo", "Editor/ToolUndo", next(), [] { Editor()->Undo(); });
+    editor.redoButton = &Tool(area, "Redo", "Editor/ToolRedo", next(), [] { Editor()->Redo(); });
+    x += 20.0f;
+    Tool(area, "Home", "UI/ButtonHome", next(), [] {
+        if (Editor() && Editor()->alert)
+        {
+            Editor()->alert->Open("Leave the editor?", [] { Editor()->Leave(); });
+        }
+    });
+
+    // The developer's field: the highest unlocked level.
+    engine::InputField& unlock = UiBuilder::CreateInputField(
+        area, "UnlockLevel", UiLayout::At({-270.0f, 0.0f}, {150.0f, 64.0f}, {1.0f, 0.5f}), "UI/Card", "Level", 30.0f);
+    unlock.onEndEdit.push_back([f = &unlock](const std::string&) {
+        if (Editor())
+        {
+            Editor()->UnlockLevel(*f);
+        }
+    });
+
+    GameObject& toggleObject = Tool(canvas, "Toolbox", "UI/ButtonMenu", {50.0f, -44.0f}, nullptr, {0.0f, 1.0f})
+                                   .gameObject();
+    auto& toolbox = toggleObject.AddComponent<game::Toolbox>();
+    toolbox.toolbox = &area;
+    toggleObject.GetComponent<Button>()->onClick.push_back([t = &toolbox] { t->Toogle(); });
+
+    Tool(canvas, "Play", "Editor/ToolPlay", {-56.0f, -44.0f}, [] { Editor()->Play(); }, {1.0f, 1.0f});
+}
+
+// The selected object's panel, at the bottom; hidden while nothing is selected.
+void BuildObjectPanel(GameObject& canvas, game::LevelEditor& editor)
+{
+    engine::UiImage& back = UiBuilder::CreateImage(
+        canvas, "ObjectControlPanel", UiLayout::At({0.0f, 58.0f}, {640.0f, 92.0f}, {0.5f, 0.0f}), "UI/PanelDark",
+        {1.0f, 1.0f, 1.0f, 0.85f});
+    GameObject& p = back.gameObject();
+    auto& panel = p.AddComponent<game::ObjectControlPanel>();
+    editor.objectControl = &panel;
+    const Vec2 mid{0.5f, 0.5f};
+    Tool(p, "ScaleDown", "Editor/ToolScaleDown", {-250.0f, 0.0f}, [] { Panel()->IncreaseScale(-SCALE_STEP); }, mid);
+    engine::UiText& scale =
+        UiBuilder::CreateText(p, "Scale", UiLayout::At({-170.0f, 0.0f}, {90.0f, 64.0f}), "1.0x", 32.0f);
+    scale.bold = true;
+    scale.raycastTarget = false;
+    panel.scale = &scale;
+    Tool(p, "ScaleUp", "Editor/ToolScaleUp", {-90.0f, 0.0f}, [] { Panel()->IncreaseScale(SCALE_STEP); }, mid);
+    Tool(p, "Rotate", "Editor/ToolRotate", {0.0f, 0.0f}, [] { Panel()->Rotate(TURN_STEP); }, mid);
+    Tool(p, "Flip", "Editor/ToolFlip", {85.0f, 0.0f}, [] { Panel()->Flip(); }, mid);
+    Button& mode = Tool(p, "MovingMode", "Editor/ToolMove", {170.0f, 0.0f}, [] { Panel()->SwitchMovingMode(); }, mid);
+    engine::UiImage& modePicture =
+        UiBuilder::CreateImage(mode.gameObject(), "State", UiLayout::At({0.0f, 0.0f}, {40.0f, 40.0f}),
+                               "Editor/ModeStraight");
+    modePicture.raycastTarget = false;
+    panel.movingMode = &mode.gameObject();
+    panel.movingButtonState = &modePicture;
+    panel.circle = "Editor/ModeCircle";
+    panel.straight = "Editor/ModeStraight";
+    Tool(p, "Delete", "Editor/ToolDelete", {255.0f, 0.0f}, [] { Panel()->Remove(); }, mid);
+
+    // A stand-alone scale stepper; nothing in the editor follows it, so it is not shown.
+    GameObject& stepper = UiBuilder::CreateRect(p, "ScaleBox", UiLayout::At({0.0f, 90.0f}, {200.0f, 64.0f}))
+                              .gameObject();
+    auto& box = stepper.AddComponent<game::ScaleBox>();
+    engine::UiText& stepperText = UiBuilder::CreateText(stepper, "Value", UiLayout::Fill(), "1.0x", 30.0f);
+    box.text = &stepperText;
+    stepper.SetActive(false);
+    p.SetActive(false);
+}
+} // namespace
+
+void BuildLevelEditScene(Runtime& rt)
+{
+    MakeCamera(rt);
+    engine::SpriteRenderer& backdrop = MakeBackground(rt, game::LevelEditor::DEFAULT_BACKGROUND);
+    BuildGrid(rt);
+    GameObject& gridLines = *rt.Find("GridLines");
+
+    // The level's door and treasure, there from the start (placed objects that cannot be deleted).
+    rt.templates().Instantiate("Items/Door", {-5.4f, -2.16f, 0.0f}, {});
+    rt.templates().Instantiate("Items/Treasure", {4.68f, -2.28f, 0.0f}, {});
+
+    engine::Canvas& canvas = UiBuilder::CreateCanvas(rt, "EditorUI", EDITOR_SORT_ORDER);
+    GameObject& c = canvas.gameObject();
+    c.SetLayer(LAYER_UI);
+
+    GameObject& editorObject = rt.CreateObject("LevelEditor");
+    auto& editor = editorObject.AddComponent<game::LevelEditor>();
+    editor.background = &backdrop;
+    editor.targetTemplate = {"Editor/Target"};
+
+    BuildTools(c, editor, gridLines);
+    BuildObjectPanel(c, editor);
+
+    engine::UiImage& trash = UiBuilder::CreateImage(
+        c, "Trash", UiLayout::At({-90.0f, 90.0f}, {132.0f, 132.0f}, {1.0f, 0.0f}), "Editor/ToolDelete",
+        {1.0f, 0.55f, 0.55f, 1.0f});
+    trash.raycastTarget = false;
+    trash.gameObject().SetActive(false);
+    editor.trash = &trash.gameObject();
+
+    editor.toast = &BuildToast(c);
+    editor.alert = &BuildAlert(c, "QuitAlert", "Quarrapin", "Yes", "No");
+    editor.restoreAlert = &BuildAlert(c, "RestoreAlert", "Unsaved level", "Restore", "Discard",
+                                      [](game::Alert&) { Editor()->DiscardRecovery(); });
+}
+
+} // namespace content

@@ -1,0 +1,170 @@
+#pragma once
+// The controller of the level editor scene. It turns the scene's placed
+// objects into a level record and back, keeps the level files of the "Data"
+// folder (save, list, read, delete), hands the content to the play scene for
+// a play-test and restores it on the way back, holds the palettes'
+// catalogues and the level set, and answers the back key, the trash area,
+// the mail link and the developer's unlock field.
+//
+// Beyond that it keeps the editing history (undo and redo of every edit) and
+// the crash copy of the content (LevelRecovery).
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/core/template_registry.h"
+#include "game/editor/edit_history.h"
+#include "game/editor/level_item_data.h"
+#include "game/editor/level_recovery.h"
+#include "game/levels/level_data.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine
+{
+class Button;
+class GameObject;
+class InputField;
+class SpriteRenderer;
+} // namespace engine
+
+namespace game
+{
+
+class Alert;
+class Item;
+class LevelObjectController;
+class ObjectControlPanel;
+class Toast;
+
+class LevelEditor : public engine::Behaviour
+{
+  public:
+    static inline LevelEditor* instance = nullptr;
+    // The content as it stood when the last play-test began; the editor restores it when it starts.
+    static inline std::optional<std::string> tempData;
+    // The level set whose bricks and backgrounds the palettes show (from 1).
+    static inline int level = 1;
+
+    static constexpr const char* DATA_FOLDER = "Data";
+    static constexpr const char* DEFAULT_BACKGROUND = "Background/Level1/lv1";
+    static constexpr const char* PRODUCT_NAME = "Quarrapin";
+    // The developer's quick way out of a level file name that has nothing left.
+    static constexpr const char* DEFAULT_FILE_NAME = "level";
+
+    // Scene configuration.
+    std::vector<LevelObjectList> levelObjects;
+    TrapList items;
+    engine::Ref<engine::GameObject> trash;
+    engine::Ref<ObjectControlPanel> objectControl;
+    engine::TemplateRef targetTemplate;
+    engine::Ref<Alert> alert;
+    engine::Ref<engine::SpriteRenderer> background;
+    // The "Restore unsaved level?" offer, the status toast, and the history buttons.
+    engine::Ref<Alert> restoreAlert;
+    engine::Ref<Toast> toast;
+    engine::Ref<engine::Button> undoButton;
+    engine::Ref<engine::Button> redoButton;
+
+    int backgroundId = 0;
+    std::string backgroundPath = DEFAULT_BACKGROUND;
+    engine::Ref<LevelObjectController> selectedObject;
+
+    // The record of the editor's content (tempData is not touched).
+    LevelData BuildLevelData() const;
+
+    void Play();
+    static void Play(const std::string& path);
+
+    std::string GetPath() const;
+    std::string GetPath(std::string_view fileName) const;
+    // Writes the content to "Data"/NAME.json; false (with the reason in the
+    // status line and the log) when the name is refused or the write failed,
+    // and then the old file is as it was.
+    bool Save(const std::string& fileName);
+    std::vector<std::string> GetFiles() const;
+    static void Remove(const std::string& fileName);
+    static bool LoadLevel(const std::string& path);
+    static void LoadLevel(const std::optional<LevelData>& data);
+    void Clear();
+    void Select(LevelObjectController* levelObject);
+
+    std::vector<LevelItemData> GetBricks(int set) const;
+    std::vector<std::string> GetBackgrounds(int set) const;
+    std::string GetBackgroundPath(int set) const;
+    std::vector<LevelItemData> GetTraps() const;
+    std::vector<LevelItemData> GetItems() const;
+
+    void ShowTrash(bool isShow);
+    // Whether the pointer is over the shown trash area (a dragged object dropped there is deleted).
+    bool IsOverTrash() const;
+
+    // The mail link of a level file, handed to the platform's mail application; nothing when unreadable.
+    static std::optional<std::string> SendMail(const std::string& file);
+    static std::string MyEscapeURL(std::string_view text);
+    void UnlockLevel(const engine::InputField& levelText);
+
+    // Any placed object, the background or the content changed: the edit is
+    // recorded (history and crash copy) once the frame's changes have settled
+    // and no finger is down.
+    static void MarkEdited();
+    void Undo();
+    void Redo();
+    const EditHistory& history() const
+    {
+        return history_;
+    }
+    LevelRecovery& recovery()
+    {
+        return recovery_;
+    }
+    void RestoreRecovery();
+    void DiscardRecovery();
+    // Leaves the editor for the main menu (after the confirmation).
+    void Leave();
+
+    // The last status message ("" when none).
+    const std::string& status() const
+    {
+        return status_;
+    }
+    void ShowStatus(const std::string& text);
+
+    void OnCreate() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // Back to the values of a fresh start of the application.
+    static void ResetStatics();
+
+  private:
+    void InitOnSceneItems();
+    void InitLevelObject(Item& item);
+    LevelData GetLevelData();
+    // Replaces every placed object by the record's (the history's restore too).
+    void ReplaceContent(const LevelData& data, bool takeBackgroundId);
+    void ApplyBackground(const std::string& path);
+    void CommitEdit();
+    void RefreshHistoryButtons();
+    void CheckBackKey();
+
+    EditHistory history_;
+    LevelRecovery recovery_;
+    std::optional<LevelData> recovered_;
+    bool dirty_ = false;
+    long dirtyFrame_ = 0;
+    bool historyStarted_ = false;
+    bool leavingForPlay_ = false;
+    bool cleanExit_ = false;
+    std::string status_;
+
+    // Kept while a play-test runs, so that undo goes on after coming back.
+    static inline std::optional<EditHistory> keptHistory;
+    // The first start of the editor in a run looks for a crash copy.
+    static inline bool recoveryChecked = false;
+};
+
+} // namespace game

@@ -1,0 +1,270 @@
+// The editor controller: level files (names, bytes, failures), loading and
+// clearing, the mail link, the unlock field and the back key.
+#include "engine/core/runtime.h"
+#include "engine/core/text_file.h"
+#include "engine/platform/headless/scripted_input.h"
+#include "engine/core/time.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/ui_builder.h"
+#include "engine/core/game_object.h"
+#include "game/editor/level_editor.h"
+#include "game/editor/level_object_controller.h"
+#include "game/state/attributes.h"
+#include "game/ui/alert.h"
+#include "tests/support/editor_fixture.h"
+
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+using game::LevelData;
+using game::LevelEditor;
+using testing_support::EditorFixture;
+
+std::string ReadAll(const std::filesystem::path& p)
+{
+    return engine::ReadTextFile(p, 1u << 22).value_or("<unreadable>");
+}
+
+// A real URL decoder, to check what the mail application will read.
+std::string Decode(const std::string& escaped)
+{
+    CURL* curl = curl_easy_init();
+    int length = 0;
+    char* out = curl_easy_unescape(curl, escaped.c_str(), static_cast<int>(escaped.size()), &length);
+    std::string text(out, static_cast<size_t>(length));
+    curl_free(out);
+    curl_easy_cleanup(curl);
+    return text;
+}
+
+std::string Body(const std::string& url)
+{
+    const size_t at = url.find("&body=");
+    return at == std::string::npos ? "" : url.substr(at + 6);
+}
+
+TEST(LevelEditorFiles, SaveLoadSaveKeepsTheStoredTargetAtAnyScale)
+{
+    for (float scale : {2.0f, 0.3f, 1.7f, 3.0f})
+    {
+        EditorFixture f;
+        f.Open();
+        LevelData level = EditorFixture::Level({EditorFixture::Entry("Traps/Walker", {0.36f, -2.52f, 0.0f},
+                                                                     {1.0f, 0.0f, 0.0f}),
+                                                EditorFixture::Entry("Traps/Saw", {1.08f, 0.36f, 0.0f},
+                                                                     {0.7f, 1.9f, 0.0f}, 1)});
+        level.objects[2].scale = {scale, scale, scale};
+        level.objects[3].scale = {scale, scale, scale};
+        f.Load(level);
+        ASSERT_TRUE(f.editor().Save("scaled"));
+        const std::string first = ReadAll(f.DataFolder() / "scaled.json");
+        ASSERT_TRUE(LevelEditor::LoadLevel((f.DataFolder() / "scaled.json").string()));
+        f.Step(3);
+        ASSERT_TRUE(f.editor().Save("scaled"));
+        EXPECT_EQ(ReadAll(f.DataFolder() / "scaled.json"), first) << "scale " << scale;
+        const LevelData saved = *LevelData::Create(first);
+        EXPECT_EQ(saved.objects[2].target, (engine::Vec3{1.0f, 0.0f, 0.0f})) << scale;
+        EXPECT_EQ(saved.objects[3].target, (engine::Vec3{0.7f, 1.9f, 0.0f})) << scale;
+        EXPECT_EQ(saved.objects[3].movingMode, game::MovingMode::CIRCULAR);
+    }
+}
+
+TEST(LevelEditorFiles, ASavedFileIsOneCompactLineAsLevelFmtPrintsIt)
+{
+    EditorFixture f;
+    f.Open();
+    f.Load(EditorFixture::Level({EditorFixture::Entry("Traps/Bat", {0.5f, 1.25f, 0.0f}, {3.0f, 0.0f, 0.0f})}));
+    ASSERT_TRUE(f.editor().Save("one"));
+    const std::string text = ReadAll(f.DataFolder() / "one.json");
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.find('\n'), text.size() - 1);
+    EXPECT_EQ(text, LevelData::Create(text)->ToJsonString() + "\n");
+    EXPECT_EQ(*LevelData::Create(text), f.Content());
+}
+
+TEST(LevelEditorFiles, TypedNamesGiveFilesDirectlyInTheDataFolder)
+{
+    struct Case
+    {
+        std::string typed;
+        std::string file; // empty: refused
+    };
+    const Case cases[] = {
+        {"", "level.json"},          {"abc", "abc.json"},      {"sub/abc", "abc.json"},
+        {"..\\..\\up", "up.json"},   {"abc.json", "abc.json.json"}, {"/", "level.json"},
+        {"a\x01" "b", ""},           {std::string("a\0b", 3), ""},  {"tab\there", ""},
+    };
+    for (const Case& c : cases)
+    {
+        EditorFixture f;
+        f.Open();
+        const bool saved = f.editor().Save(c.typed);
+        EXPECT_EQ(saved, !c.file.empty()) << c.typed;
+        std::vector<std::string> names;
+        for (const std::string& p : f.editor().GetFiles())
+        {
+            names.push_back(std::filesystem::path(p).filename().string());
+        }
+        if (c.file.empty())
+        {
+            EXPECT_TRUE(names.empty()) << c.typed;
+            EXPECT_NE(f.editor().status(), "");
+        }
+        else
+        {
+            EXPECT_EQ(names, std::vector<std::string>{c.file}) << c.typed;
+        }
+        // Nothing was written beside the data folder.
+        for (const auto& entry : std::filesystem::directory_iterator(f.harness().dataDir()))
+        {
+            EXPECT_NE(entry.path().extension(), ".json") << entry.path();
+        }
+    }
+}
+
+TEST(LevelEditorFiles, AFailedSaveReportsItAndLeavesTheOldFile)
+{
+    EditorFixture f;
+    f.Open();
+    ASSERT_TRUE(f.editor().Save("keep"));
+    const std::string before = ReadAll(f.DataFolder() / "keep.json");
+    f.Load(EditorFixture::Level({EditorFixture::Entry("Traps/Spike", {0.0f, 0.0f, 0.0f})}));
+
+    // A name the file system refuses (longer than a file name may be).
+    EXPECT_FALSE(f.editor().Save(std::string(300, 'k')));
+    EXPECT_NE(f.editor().status().find("Not saved"), std::string::npos);
+    // A target that cannot be replaced: the old entry stays as it was.
+    std::filesystem::create_directory(f.DataFolder() / "busy.json");
+    EXPECT_FALSE(f.editor().Save("busy"));
+    EXPECT_TRUE(std::filesystem::is_directory(f.DataFolder() / "busy.json"));
+
+    EXPECT_EQ(ReadAll(f.DataFolder() / "keep.json"), before);
+    for (const std::string& p : f.editor().GetFiles())
+    {
+        EXPECT_EQ(std::filesystem::path(p).filename().string().rfind(".~", 0), std::string::npos) << p;
+    }
+}
+
+TEST(LevelEditorContent, LoadRemovesDoorAndTreasureClearKeepsThem)
+{
+    EditorFixture f;
+    f.Open();
+    ASSERT_NE(f.Find("Items/Door"), nullptr);
+    f.Load(LevelData{});
+    EXPECT_TRUE(f.Placed().empty());
+
+    f.Load(EditorFixture::Level({EditorFixture::Entry("Traps/Spike", {1.0f, 0.0f, 0.0f}),
+                                 EditorFixture::Entry("Traps/Nothing", {2.0f, 0.0f, 0.0f}),
+                                 EditorFixture::Entry("Traps/Fire", {3.0f, 0.0f, 0.0f})}));
+    // The unknown entry is skipped and the rest placed.
+    EXPECT_EQ(f.Placed().size(), 4u);
+    EXPECT_TRUE(f.harness().log().Contains("Level object 'Traps/Nothing' skipped: no such template"));
+    f.editor().Clear();
+    f.Step(2);
+    ASSERT_EQ(f.Placed().size(), 2u);
+    EXPECT_NE(f.Find("Items/Door"), nullptr);
+    EXPECT_NE(f.Find("Items/Treasure"), nullptr);
+    EXPECT_FALSE(f.Find("Items/Door")->isRemovable);
+    EXPECT_TRUE(f.Find("Items/Door")->target.get() == nullptr);
+}
+
+TEST(LevelEditorContent, LoadKeepsTheEditorsBackgroundIdAndTakesThePath)
+{
+    EditorFixture f;
+    f.Open();
+    LevelData level = EditorFixture::Level();
+    level.backgroundId = 3;
+    level.background = "Background/Level2/lv2";
+    f.Load(level);
+    EXPECT_EQ(f.Content().backgroundId, 0);
+    EXPECT_EQ(f.Content().background, "Background/Level2/lv2");
+    // Text that is no level changes nothing.
+    const LevelData before = f.Content();
+    LevelEditor::LoadLevel(LevelData::Create("{not json"));
+    f.Step(2);
+    EXPECT_EQ(f.Content(), before);
+}
+
+TEST(LevelEditorMail, TheLinkCarriesTheFileEscapedAndDecodesBack)
+{
+    EditorFixture f;
+    f.Open();
+    const std::filesystem::path file = f.DataFolder() / "list.json";
+    std::ofstream(file, std::ios::binary) << "[1, 2]\n";
+    const auto url = LevelEditor::SendMail(file.string());
+    ASSERT_TRUE(url);
+    EXPECT_EQ(url->rfind("mailto:", 0), 0u);
+    EXPECT_NE(url->find("?subject=Quarrapin&body="), std::string::npos);
+    EXPECT_EQ(Body(*url), "%5b1%2c%202%5d%0a");
+    EXPECT_EQ(Decode(Body(*url)), "[1, 2]\n");
+    EXPECT_TRUE(f.harness().log().Contains("Send email " + *url));
+
+    // A level with quotes, braces, line feeds and a name beyond ASCII.
+    LevelData level = EditorFixture::Level();
+    level.background = "Background/Level1/lv1 \"été\" + {x}\n~(a)*b-c._";
+    std::ofstream(f.DataFolder() / "odd.json", std::ios::binary) << level.ToJsonString() << "\n";
+    const auto odd = LevelEditor::SendMail((f.DataFolder() / "odd.json").string());
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(Decode(Body(*odd)), level.ToJsonString() + "\n");
+    EXPECT_EQ(*LevelData::Create(Decode(Body(*odd))), level);
+    EXPECT_FALSE(LevelEditor::SendMail((f.DataFolder() / "gone.json").string()));
+}
+
+TEST(LevelEditorMail, EscapeKeepsOnlyUnreservedCharacters)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},          {"a Z9", "a%20Z9"},   {"+", "%2b"},         {"\n", "%0a"},
+        {"{\"", "%7b%22"}, {"é", "%c3%a9"},      {"()*-._~", "()*-._~"}, {"!#$&',/:;=?@[]^`|}", "%21%23%24%26%27%2c%2f%3a%3b%3d%3f%40%5b%5d%5e%60%7c%7d"},
+        {"\x7f", "%7f"},
+    };
+    for (const auto& [text, escaped] : cases)
+    {
+        EXPECT_EQ(LevelEditor::MyEscapeURL(text), escaped) << text;
+    }
+}
+
+TEST(LevelEditorUnlock, TheFieldSetsTheHighestLevelEitherWay)
+{
+    struct Case
+    {
+        std::string text;
+        int expected;
+    };
+    const Case cases[] = {{"5", 5}, {"20", 20}, {"", 12}, {"x", 12}, {" 7 ", 7}, {"+9", 9}, {"3x", 12}, {"99999999999", 12}};
+    for (const Case& c : cases)
+    {
+        EditorFixture f;
+        f.Open();
+        game::Attributes::highest_level(12);
+        engine::GameObject& holder = f.harness().runtime().CreateObject("Field");
+        engine::InputField& field = holder.AddComponent<engine::InputField>();
+        field.SetTextWithoutNotify(c.text);
+        f.editor().UnlockLevel(field);
+        EXPECT_EQ(game::Attributes::highest_level(), c.expected) << "'" << c.text << "'";
+    }
+}
+
+TEST(LevelEditorBackKey, FirstPressAsksSecondClosesConfirmQuits)
+{
+    EditorFixture f;
+    f.Open();
+    auto& script = engine::ScriptedInput::Of(f.harness().runtime());
+    script.Back(engine::Time::frameCount());
+    f.Step(2);
+    ASSERT_TRUE(f.editor().alert->isOpen());
+    EXPECT_FALSE(f.harness().runtime().quitRequested());
+    script.Back(engine::Time::frameCount());
+    f.Step(2);
+    EXPECT_FALSE(f.editor().alert->isOpen());
+    script.Back(engine::Time::frameCount());
+    f.Step(2);
+    f.editor().alert->Confirm();
+    EXPECT_TRUE(f.harness().runtime().quitRequested());
+}
+
+} // namespace
