@@ -66,7 +66,8 @@ Button& Tool(GameObject& parent, const std::string& name, const std::string& spr
     return MakeIconButton(parent, name, sprite, at, TOOL, std::move(onClick), anchor);
 }
 
-void BuildGrid(Runtime& rt)
+// The grid and its cell lines; returns the lines, which the grid button shows and hides.
+GameObject& BuildGrid(Runtime& rt)
 {
     GameObject& gridObject = rt.CreateObject("GridSystem");
     auto& grid = gridObject.AddComponent<game::GridSystem>();
@@ -85,6 +86,7 @@ void BuildGrid(Runtime& rt)
             AddSprite(cell, "Editor/Grid", -50).color = {1.0f, 1.0f, 1.0f, 0.35f};
         }
     }
+    return lines;
 }
 
 game::Alert& BuildAlert(GameObject& canvas, const std::string& name, const std::string& title,
@@ -219,8 +221,7 @@ void BuildLevelEditScene(Runtime& rt)
 {
     MakeCamera(rt);
     engine::SpriteRenderer& backdrop = MakeBackground(rt, game::LevelEditor::DEFAULT_BACKGROUND);
-    BuildGrid(rt);
-    GameObject& gridLines = *rt.Find("GridLines");
+    GameObject& gridLines = BuildGrid(rt);
 
     // The level's door and treasure, there from the start (placed objects that cannot be deleted).
     rt.templates().Instantiate("Items/Door", {-5.4f, -2.16f, 0.0f}, {});
