@@ -13,7 +13,7 @@
 #include "engine/render/render_system.h"
 #include "engine/services/local_advertising_view.h"
 #include "engine/platform/headless/scripted_input.h"
-#include "engine/core/text_file.h"
+#include "engine/core/file_read.h"
 #include "engine/core/time.h"
 #include "game/editor/level_editor.h"
 #include "game/levels/level_data.h"
@@ -44,13 +44,13 @@ bool ParsePoint(const std::string& text, std::pair<float, float>& point)
     const char* end = text.data() + text.size();
     auto first = std::from_chars(text.data(), text.data() + comma, point.first);
     auto second = std::from_chars(text.data() + comma + 1, end, point.second);
-    return first.ec == std::errc() && first.ptr == text.data() + comma && second.ec == std::errc() &&
-           second.ptr == end;
+    return first.ec == std::errc() && first.ptr == text.data() + comma && second.ec == std::errc() && second.ptr == end;
 }
 
 bool ParseInt(const std::string& text, int& value)
 {
-    std::optional<long> parsed = ParseWholeNumber(text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    std::optional<long> parsed =
+        ParseWholeNumber(text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     value = static_cast<int>(parsed.value_or(0));
     return parsed.has_value();
 }
@@ -187,14 +187,14 @@ int RunScreenshot(const ScreenshotOptions& options, const ApplyLevel& applyLevel
     const bool editor = options.scene == game::Scenes::LEVEL_EDITOR;
     if (editor && !options.editFile.empty())
     {
-        std::string readError;
-        auto text = engine::ReadTextFile(options.editFile, game::LevelData::MAX_TEXT_BYTES, &readError);
-        if (!text)
+        engine::FileRead read = engine::ReadRegularFile(options.editFile, game::LevelData::MAX_TEXT_BYTES);
+        if (!read.ok())
         {
-            std::fprintf(stderr, "quarrapin screenshot: %s\n", readError.c_str());
+            std::fprintf(stderr, "quarrapin screenshot: %s: %s\n", options.editFile.string().c_str(),
+                         read.error.c_str());
             return 1;
         }
-        game::LevelEditor::tempData = *text;
+        game::LevelEditor::tempData = read.text;
     }
     else if (editor && options.level)
     {
@@ -240,7 +240,6 @@ int RunScreenshot(const ScreenshotOptions& options, const ApplyLevel& applyLevel
         std::fprintf(stderr, "quarrapin screenshot: cannot write %s\n", options.out.string().c_str());
         return 1;
     }
-    std::printf("%s: scene %s, frame %d, 1280x720\n", options.out.string().c_str(), options.scene.c_str(),
-                frames);
+    std::printf("%s: scene %s, frame %d, 1280x720\n", options.out.string().c_str(), options.scene.c_str(), frames);
     return 0;
 }

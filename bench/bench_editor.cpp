@@ -42,8 +42,7 @@ game::LevelData BigLevel()
     {
         game::LevelObjectData e;
         e.path = i == 0 ? "Items/Door" : i == 1 ? "Items/Treasure" : PATHS[i % 5];
-        e.pos = {-6.12f + 0.72f * static_cast<float>(i % 18), -3.24f + 0.72f * static_cast<float>((i / 18) % 10),
-                 0.0f};
+        e.pos = {-6.12f + 0.72f * static_cast<float>(i % 18), -3.24f + 0.72f * static_cast<float>((i / 18) % 10), 0.0f};
         e.scale = {1.0f, 1.0f, 1.0f};
         e.target = {1.44f, 0.0f, 0.0f};
         level.objects.push_back(e);

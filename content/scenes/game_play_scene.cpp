@@ -95,8 +95,7 @@ void BuildPauseDialogs(GameObject& canvas, game::HUDController& hud)
     MakeIconButton(pause.panel, "Resume", "UI/ButtonResume", {-130.0f - x, -30.0f}, 112.0f,
                    [] { Game()->Pause(false); });
     MakeIconButton(pause.panel, "Replay", "UI/ButtonReplay", {-x, -30.0f}, 112.0f, [] { Game()->ReloadGameScene(); });
-    engine::Button& menu =
-        MakeIconButton(pause.panel, "Menu", "UI/ButtonHome", {130.0f - x, -30.0f}, 112.0f, nullptr);
+    engine::Button& menu = MakeIconButton(pause.panel, "Menu", "UI/ButtonHome", {130.0f - x, -30.0f}, 112.0f, nullptr);
     if (FromEditor())
     {
         AddEditorButton(pause.panel, {195.0f, -30.0f});

@@ -42,7 +42,7 @@ using engine::UiLayout;
 using engine::Vec2;
 
 constexpr int EDITOR_SORT_ORDER = 10;
-constexpr float TOOL = 64.0f;     // a tool button
+constexpr float TOOL = 64.0f;      // a tool button
 constexpr float TOOL_STEP = 76.0f; // from one tool button to the next
 // The grid covers the play area the shipped levels use: 18 x 10 cells of 0.72.
 constexpr int GRID_COLUMNS = 18;
@@ -144,8 +144,7 @@ void BuildTools(GameObject& canvas, game::LevelEditor& editor, GameObject& gridL
         return Vec2{at, 0.0f};
     };
     Tool(area, "New", "Editor/ToolNew", next(), [] { Editor()->Clear(); });
-    Tool(area, "Grid", "Editor/ToolGrid", next(),
-         [g = &gridLines] { g->SetActive(!g->activeSelf()); });
+    Tool(area, "Grid", "Editor/ToolGrid", next(), [g = &gridLines] { g->SetActive(!g->activeSelf()); });
     x += 20.0f;
     editor.undoButton = &Tool(area, "Undo", "Editor/ToolUndo", next(), [] { Editor()->Undo(); });
     editor.redoButton = &Tool(area, "Redo", "Editor/ToolRedo", next(), [] { Editor()->Redo(); });
@@ -167,8 +166,8 @@ void BuildTools(GameObject& canvas, game::LevelEditor& editor, GameObject& gridL
         }
     });
 
-    GameObject& toggleObject = Tool(canvas, "Toolbox", "UI/ButtonMenu", {50.0f, -44.0f}, nullptr, {0.0f, 1.0f})
-                                   .gameObject();
+    GameObject& toggleObject =
+        Tool(canvas, "Toolbox", "UI/ButtonMenu", {50.0f, -44.0f}, nullptr, {0.0f, 1.0f}).gameObject();
     auto& toolbox = toggleObject.AddComponent<game::Toolbox>();
     toolbox.toolbox = &area;
     toggleObject.GetComponent<Button>()->onClick.push_back([t = &toolbox] { t->Toogle(); });
@@ -179,36 +178,41 @@ void BuildTools(GameObject& canvas, game::LevelEditor& editor, GameObject& gridL
 // The selected object's panel, at the bottom; hidden while nothing is selected.
 void BuildObjectPanel(GameObject& canvas, game::LevelEditor& editor)
 {
-    engine::UiImage& back = UiBuilder::CreateImage(
-        canvas, "ObjectControlPanel", UiLayout::At({0.0f, 58.0f}, {640.0f, 92.0f}, {0.5f, 0.0f}), "UI/PanelDark",
-        {1.0f, 1.0f, 1.0f, 0.85f});
+    engine::UiImage& back =
+        UiBuilder::CreateImage(canvas, "ObjectControlPanel", UiLayout::At({0.0f, 58.0f}, {640.0f, 92.0f}, {0.5f, 0.0f}),
+                               "UI/PanelDark", {1.0f, 1.0f, 1.0f, 0.85f});
     GameObject& p = back.gameObject();
     auto& panel = p.AddComponent<game::ObjectControlPanel>();
     editor.objectControl = &panel;
     const Vec2 mid{0.5f, 0.5f};
-    Tool(p, "ScaleDown", "Editor/ToolScaleDown", {-250.0f, 0.0f}, [] { Panel()->IncreaseScale(-SCALE_STEP); }, mid);
+    Tool(
+        p, "ScaleDown", "Editor/ToolScaleDown", {-250.0f, 0.0f}, [] { Panel()->IncreaseScale(-SCALE_STEP); }, mid);
     engine::UiText& scale =
         UiBuilder::CreateText(p, "Scale", UiLayout::At({-170.0f, 0.0f}, {90.0f, 64.0f}), "1.0x", 32.0f);
     scale.bold = true;
     scale.raycastTarget = false;
     panel.scale = &scale;
-    Tool(p, "ScaleUp", "Editor/ToolScaleUp", {-90.0f, 0.0f}, [] { Panel()->IncreaseScale(SCALE_STEP); }, mid);
-    Tool(p, "Rotate", "Editor/ToolRotate", {0.0f, 0.0f}, [] { Panel()->Rotate(TURN_STEP); }, mid);
-    Tool(p, "Flip", "Editor/ToolFlip", {85.0f, 0.0f}, [] { Panel()->Flip(); }, mid);
-    Button& mode = Tool(p, "MovingMode", "Editor/ToolMove", {170.0f, 0.0f}, [] { Panel()->SwitchMovingMode(); }, mid);
-    engine::UiImage& modePicture =
-        UiBuilder::CreateImage(mode.gameObject(), "State", UiLayout::At({0.0f, 0.0f}, {40.0f, 40.0f}),
-                               "Editor/ModeStraight");
+    Tool(
+        p, "ScaleUp", "Editor/ToolScaleUp", {-90.0f, 0.0f}, [] { Panel()->IncreaseScale(SCALE_STEP); }, mid);
+    Tool(
+        p, "Rotate", "Editor/ToolRotate", {0.0f, 0.0f}, [] { Panel()->Rotate(TURN_STEP); }, mid);
+    Tool(
+        p, "Flip", "Editor/ToolFlip", {85.0f, 0.0f}, [] { Panel()->Flip(); }, mid);
+    Button& mode = Tool(
+        p, "MovingMode", "Editor/ToolMove", {170.0f, 0.0f}, [] { Panel()->SwitchMovingMode(); }, mid);
+    engine::UiImage& modePicture = UiBuilder::CreateImage(
+        mode.gameObject(), "State", UiLayout::At({0.0f, 0.0f}, {40.0f, 40.0f}), "Editor/ModeStraight");
     modePicture.raycastTarget = false;
     panel.movingMode = &mode.gameObject();
     panel.movingButtonState = &modePicture;
     panel.circle = "Editor/ModeCircle";
     panel.straight = "Editor/ModeStraight";
-    Tool(p, "Delete", "Editor/ToolDelete", {255.0f, 0.0f}, [] { Panel()->Remove(); }, mid);
+    Tool(
+        p, "Delete", "Editor/ToolDelete", {255.0f, 0.0f}, [] { Panel()->Remove(); }, mid);
 
     // A stand-alone scale stepper; nothing in the editor follows it, so it is not shown.
-    GameObject& stepper = UiBuilder::CreateRect(p, "ScaleBox", UiLayout::At({0.0f, 90.0f}, {200.0f, 64.0f}))
-                              .gameObject();
+    GameObject& stepper =
+        UiBuilder::CreateRect(p, "ScaleBox", UiLayout::At({0.0f, 90.0f}, {200.0f, 64.0f})).gameObject();
     auto& box = stepper.AddComponent<game::ScaleBox>();
     engine::UiText& stepperText = UiBuilder::CreateText(stepper, "Value", UiLayout::Fill(), "1.0x", 30.0f);
     box.text = &stepperText;
@@ -239,9 +243,9 @@ void BuildLevelEditScene(Runtime& rt)
     BuildTools(c, editor, gridLines);
     BuildObjectPanel(c, editor);
 
-    engine::UiImage& trash = UiBuilder::CreateImage(
-        c, "Trash", UiLayout::At({-90.0f, 90.0f}, {132.0f, 132.0f}, {1.0f, 0.0f}), "Editor/ToolDelete",
-        {1.0f, 0.55f, 0.55f, 1.0f});
+    engine::UiImage& trash =
+        UiBuilder::CreateImage(c, "Trash", UiLayout::At({-90.0f, 90.0f}, {132.0f, 132.0f}, {1.0f, 0.0f}),
+                               "Editor/ToolDelete", {1.0f, 0.55f, 0.55f, 1.0f});
     trash.raycastTarget = false;
     trash.gameObject().SetActive(false);
     editor.trash = &trash.gameObject();

@@ -25,8 +25,8 @@ void BuildMapScene(engine::Runtime& rt)
 {
     MakeCamera(rt);
     MakeBackground(rt, "Background/Level2/lv1");
-    int next = game::LevelManager::unlockLevel > 0 ? game::LevelManager::unlockLevel
-                                                   : game::Attributes::highest_level();
+    int next =
+        game::LevelManager::unlockLevel > 0 ? game::LevelManager::unlockLevel : game::Attributes::highest_level();
     if (game::LevelManager::unlockLevel > 0)
     {
         // The door of the next group opens: the level becomes playable.

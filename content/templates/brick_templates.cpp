@@ -16,8 +16,8 @@ namespace content
 
 void RegisterBrickTemplates(engine::TemplateRegistry& templates)
 {
-    static const char* const KINDS[] = {"Block",  "Floor",       "FloorLeft",      "FloorRight",
-                                        "Ground", "GroundLeft",  "GroundRight",    "PlatformLeft",
+    static const char* const KINDS[] = {"Block",          "Floor",         "FloorLeft",   "FloorRight",
+                                        "Ground",         "GroundLeft",    "GroundRight", "PlatformLeft",
                                         "PlatformMiddle", "PlatformRight", "Wall"};
     for (int set = 1; set <= 3; ++set)
     {

@@ -3,7 +3,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "engine/core/text_file.h"
+#include "engine/core/file_read.h"
+#include "engine/core/file_write.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/sprite_renderer.h"
@@ -243,16 +244,15 @@ void LevelEditor::Play(const std::string& path)
         return;
     }
     instance->GetLevelData();
-    std::string error;
-    std::optional<std::string> text = engine::ReadTextFile(path, LevelData::MAX_TEXT_BYTES, &error);
-    if (!text)
+    engine::FileRead text = engine::ReadRegularFile(path, LevelData::MAX_TEXT_BYTES);
+    if (!text.ok())
     {
-        engine::Log::Error("Level file not played: " + error);
+        engine::Log::Error("Level file not played: " + text.error);
         instance->ShowStatus("Cannot read " + std::filesystem::path(path).filename().string());
         return;
     }
     instance->CommitEdit();
-    LevelManager::data = LevelData::Create(*text);
+    LevelManager::data = LevelData::Create(text.text);
     LevelManager::isPlayTest = true;
     instance->leavingForPlay_ = true;
     Scenes::Load(Scenes::GAME_PLAY);
@@ -328,18 +328,17 @@ void LevelEditor::Remove(const std::string& fileName)
 
 bool LevelEditor::LoadLevel(const std::string& path)
 {
-    std::string error;
-    std::optional<std::string> text = engine::ReadTextFile(path, LevelData::MAX_TEXT_BYTES, &error);
-    if (!text)
+    engine::FileRead text = engine::ReadRegularFile(path, LevelData::MAX_TEXT_BYTES);
+    if (!text.ok())
     {
-        engine::Log::Error("Level file not loaded: " + error);
+        engine::Log::Error("Level file not loaded: " + text.error);
         if (instance)
         {
             instance->ShowStatus("Cannot read " + std::filesystem::path(path).filename().string());
         }
         return false;
     }
-    LoadLevel(LevelData::Create(*text));
+    LoadLevel(LevelData::Create(text.text));
     return true;
 }
 
@@ -380,8 +379,8 @@ void LevelEditor::ReplaceContent(const LevelData& data, bool takeBackgroundId)
         if (!item)
         {
             // Skip what cannot be placed and place the rest.
-            engine::Log::Error("Level object '" + entry.path + "' skipped: " +
-                               (object ? "its template has no item" : "no such template"));
+            engine::Log::Error("Level object '" + entry.path +
+                               "' skipped: " + (object ? "its template has no item" : "no such template"));
             if (object)
             {
                 engine::Destroy(object);
@@ -489,15 +488,14 @@ bool LevelEditor::IsOverTrash() const
 
 std::optional<std::string> LevelEditor::SendMail(const std::string& file)
 {
-    std::string error;
-    std::optional<std::string> text = engine::ReadTextFile(file, LevelData::MAX_TEXT_BYTES, &error);
-    if (!text)
+    engine::FileRead text = engine::ReadRegularFile(file, LevelData::MAX_TEXT_BYTES);
+    if (!text.ok())
     {
-        engine::Log::Error("Level not mailed: " + error);
+        engine::Log::Error("Level not mailed: " + text.error);
         return std::nullopt;
     }
     const std::string subject = MyEscapeURL(PRODUCT_NAME);
-    const std::string body = MyEscapeURL(*text);
+    const std::string body = MyEscapeURL(text.text);
     std::string url = std::string("mailto:") + QUARRAPIN_MAIL_RECIPIENT + "?subject=" + subject + "&body=" + body;
     engine::Log::Info("Send email " + url);
     return url;

@@ -157,8 +157,7 @@ void LevelObjectController::OnPointerDrag()
         return;
     }
     const engine::Vec3 pointer = EditorPointer::WorldPosition();
-    transform().SetPosition(
-        {pointer.x + positionOffset.x, pointer.y + positionOffset.y, transform().position().z});
+    transform().SetPosition({pointer.x + positionOffset.x, pointer.y + positionOffset.y, transform().position().z});
 }
 
 void LevelObjectController::OnPointerUp()

@@ -1,7 +1,8 @@
 #include "game/editor/level_recovery.h"
 
 #include "engine/core/log.h"
-#include "engine/core/text_file.h"
+#include "engine/core/file_read.h"
+#include "engine/core/file_write.h"
 #include "engine/store/data_dir.h"
 
 #include <system_error>
@@ -22,14 +23,14 @@ std::optional<LevelData> LevelRecovery::Read()
     {
         return std::nullopt;
     }
-    std::string error;
-    std::optional<std::string> text = engine::ReadTextFile(Path(), LevelData::MAX_TEXT_BYTES, &error);
-    if (!text)
+    engine::FileRead read = engine::ReadRegularFile(Path(), LevelData::MAX_TEXT_BYTES);
+    if (!read.ok())
     {
-        engine::Log::Error("Editor recovery copy not read: " + error);
+        engine::Log::Error("Editor recovery copy not read: " + read.error);
         return std::nullopt;
     }
-    std::optional<LevelData> data = LevelData::Create(*text, &error);
+    std::string error;
+    std::optional<LevelData> data = LevelData::Create(read.text, &error);
     if (!data)
     {
         engine::Log::Error("Editor recovery copy is no level: " + error);

@@ -115,8 +115,8 @@ void LevelManager::Load(const std::optional<LevelData>& record)
         if (!item)
         {
             // Skip what cannot be placed and build the rest of the level.
-            engine::Log::Error("Level object '" + entry.path + "' skipped: " +
-                               (object ? "its template has no item" : "no such template"));
+            engine::Log::Error("Level object '" + entry.path +
+                               "' skipped: " + (object ? "its template has no item" : "no such template"));
             if (object)
             {
                 engine::Destroy(object);

@@ -24,11 +24,11 @@ using testing_support::EditorFixture;
 
 LevelData Designed()
 {
-    LevelData level = EditorFixture::Level(
-        {EditorFixture::Entry("Traps/Saw", {-1.8f, -1.8f, 0.0f}, {2.16f, 0.72f, 0.0f}, 1),
-         EditorFixture::Entry("Traps/Bat", {1.8f, -2.52f, 0.0f}, {0.0f, 1.44f, 0.0f}, 0),
-         EditorFixture::Entry("Traps/Walker", {0.36f, -2.52f, 0.0f}, {2.88f, 0.0f, 0.0f}),
-         EditorFixture::Entry("Bricks/Level2/Block", {0.36f, -3.24f, 0.0f})});
+    LevelData level =
+        EditorFixture::Level({EditorFixture::Entry("Traps/Saw", {-1.8f, -1.8f, 0.0f}, {2.16f, 0.72f, 0.0f}, 1),
+                              EditorFixture::Entry("Traps/Bat", {1.8f, -2.52f, 0.0f}, {0.0f, 1.44f, 0.0f}, 0),
+                              EditorFixture::Entry("Traps/Walker", {0.36f, -2.52f, 0.0f}, {2.88f, 0.0f, 0.0f}),
+                              EditorFixture::Entry("Bricks/Level2/Block", {0.36f, -3.24f, 0.0f})});
     level.background = "Background/Level3/lv2";
     level.objects[2].scale = {2.0f, 2.0f, 2.0f};
     level.objects[3].rot = {0.0f, 180.0f, 90.0f};
@@ -61,8 +61,14 @@ TEST(EditorPlayTest, PlayAndBackRestoresTheContentAndKeepsTheHistory)
     game::GameManager::instance->Pause(true);
     f.Step(2);
     ASSERT_TRUE(ButtonIn(f.harness().runtime(), "PauseDialog"));
-    f.harness().runtime().Find("PauseDialog")->transform().Find("Panel/BackToEditor")->gameObject()
-        .GetComponent<engine::Button>()->Press();
+    f.harness()
+        .runtime()
+        .Find("PauseDialog")
+        ->transform()
+        .Find("Panel/BackToEditor")
+        ->gameObject()
+        .GetComponent<engine::Button>()
+        ->Press();
     f.Step(4);
     ASSERT_TRUE(Scenes::IsScene(Scenes::LEVEL_EDITOR));
     EXPECT_EQ(f.Content(), before);

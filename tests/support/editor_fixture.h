@@ -61,8 +61,8 @@ class EditorFixture
     std::filesystem::path DataFolder() const;
 
     // One placed object's entry with the usual defaults.
-    static game::LevelObjectData Entry(const std::string& path, engine::Vec3 pos,
-                                       engine::Vec3 target = {}, int movingMode = 0);
+    static game::LevelObjectData Entry(const std::string& path, engine::Vec3 pos, engine::Vec3 target = {},
+                                       int movingMode = 0);
     // A record with the door and the treasure where the editor puts them, and `extra` after them.
     static game::LevelData Level(std::vector<game::LevelObjectData> extra = {});
 

@@ -185,8 +185,7 @@ bool FeedSdlEvent(const SDL_Event& event, InputSystem& input, const SdlScreenVie
             input.PushBack();
             return true;
         }
-        if (!input.textInputWanted() && event.key.repeat == 0 &&
-            (event.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0)
+        if (!input.textInputWanted() && event.key.repeat == 0 && (event.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0)
         {
             const bool shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
             if (event.key.keysym.sym == SDLK_z || event.key.keysym.sym == SDLK_y)

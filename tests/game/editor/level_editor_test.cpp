@@ -1,7 +1,7 @@
 // The editor controller: level files (names, bytes, failures), loading and
 // clearing, the mail link, the unlock field and the back key.
 #include "engine/core/runtime.h"
-#include "engine/core/text_file.h"
+#include "engine/core/file_read.h"
 #include "engine/platform/headless/scripted_input.h"
 #include "engine/core/time.h"
 #include "engine/ui/input_field.h"
@@ -27,7 +27,8 @@ using testing_support::EditorFixture;
 
 std::string ReadAll(const std::filesystem::path& p)
 {
-    return engine::ReadTextFile(p, 1u << 22).value_or("<unreadable>");
+    engine::FileRead read = engine::ReadRegularFile(p, 1u << 22);
+    return read.ok() ? read.text : "<unreadable>";
 }
 
 // A real URL decoder, to check what the mail application will read.
@@ -54,10 +55,9 @@ TEST(LevelEditorFiles, SaveLoadSaveKeepsTheStoredTargetAtAnyScale)
     {
         EditorFixture f;
         f.Open();
-        LevelData level = EditorFixture::Level({EditorFixture::Entry("Traps/Walker", {0.36f, -2.52f, 0.0f},
-                                                                     {1.0f, 0.0f, 0.0f}),
-                                                EditorFixture::Entry("Traps/Saw", {1.08f, 0.36f, 0.0f},
-                                                                     {0.7f, 1.9f, 0.0f}, 1)});
+        LevelData level =
+            EditorFixture::Level({EditorFixture::Entry("Traps/Walker", {0.36f, -2.52f, 0.0f}, {1.0f, 0.0f, 0.0f}),
+                                  EditorFixture::Entry("Traps/Saw", {1.08f, 0.36f, 0.0f}, {0.7f, 1.9f, 0.0f}, 1)});
         level.objects[2].scale = {scale, scale, scale};
         level.objects[3].scale = {scale, scale, scale};
         f.Load(level);
@@ -95,9 +95,17 @@ TEST(LevelEditorFiles, TypedNamesGiveFilesDirectlyInTheDataFolder)
         std::string file; // empty: refused
     };
     const Case cases[] = {
-        {"", "level.json"},          {"abc", "abc.json"},      {"sub/abc", "abc.json"},
-        {"..\\..\\up", "up.json"},   {"abc.json", "abc.json.json"}, {"/", "level.json"},
-        {"a\x01" "b", ""},           {std::string("a\0b", 3), ""},  {"tab\there", ""},
+        {"", "level.json"},
+        {"abc", "abc.json"},
+        {"sub/abc", "abc.json"},
+        {"..\\..\\up", "up.json"},
+        {"abc.json", "abc.json.json"},
+        {"/", "level.json"},
+        {"a\x01"
+         "b",
+         ""},
+        {std::string("a\0b", 3), ""},
+        {"tab\there", ""},
     };
     for (const Case& c : cases)
     {
@@ -218,8 +226,14 @@ TEST(LevelEditorMail, TheLinkCarriesTheFileEscapedAndDecodesBack)
 TEST(LevelEditorMail, EscapeKeepsOnlyUnreservedCharacters)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"", ""},          {"a Z9", "a%20Z9"},   {"+", "%2b"},         {"\n", "%0a"},
-        {"{\"", "%7b%22"}, {"é", "%c3%a9"},      {"()*-._~", "()*-._~"}, {"!#$&',/:;=?@[]^`|}", "%21%23%24%26%27%2c%2f%3a%3b%3d%3f%40%5b%5d%5e%60%7c%7d"},
+        {"", ""},
+        {"a Z9", "a%20Z9"},
+        {"+", "%2b"},
+        {"\n", "%0a"},
+        {"{\"", "%7b%22"},
+        {"é", "%c3%a9"},
+        {"()*-._~", "()*-._~"},
+        {"!#$&',/:;=?@[]^`|}", "%21%23%24%26%27%2c%2f%3a%3b%3d%3f%40%5b%5d%5e%60%7c%7d"},
         {"\x7f", "%7f"},
     };
     for (const auto& [text, escaped] : cases)
@@ -235,7 +249,8 @@ TEST(LevelEditorUnlock, TheFieldSetsTheHighestLevelEitherWay)
         std::string text;
         int expected;
     };
-    const Case cases[] = {{"5", 5}, {"20", 20}, {"", 12}, {"x", 12}, {" 7 ", 7}, {"+9", 9}, {"3x", 12}, {"99999999999", 12}};
+    const Case cases[] = {{"5", 5},   {"20", 20}, {"", 12},   {"x", 12},
+                          {" 7 ", 7}, {"+9", 9},  {"3x", 12}, {"99999999999", 12}};
     for (const Case& c : cases)
     {
         EditorFixture f;

@@ -25,9 +25,9 @@ void ExpectNear(Vec3 a, Vec3 b, const std::string& what)
 
 TEST(TargetHandle, FirstRunKeepsItAtLeastTheMinimumDistanceAway)
 {
-    const std::pair<Vec3, Vec3> cases[] = {{{0, 0, 0}, {0.8f, 0, 0}},       {{0, 0.5f, 0}, {0, 0.8f, 0}},
-                                           {{0.5f, 0, 0}, {0.8f, 0, 0}},    {{-0.5f, 0, 0}, {-0.5f, 0.8f, 0}},
-                                           {{2.0f, 0, 0}, {2.0f, 0, 0}},    {{0, -1.44f, 0}, {0, -1.44f, 0}}};
+    const std::pair<Vec3, Vec3> cases[] = {{{0, 0, 0}, {0.8f, 0, 0}},    {{0, 0.5f, 0}, {0, 0.8f, 0}},
+                                           {{0.5f, 0, 0}, {0.8f, 0, 0}}, {{-0.5f, 0, 0}, {-0.5f, 0.8f, 0}},
+                                           {{2.0f, 0, 0}, {2.0f, 0, 0}}, {{0, -1.44f, 0}, {0, -1.44f, 0}}};
     for (const auto& [stored, shown] : cases)
     {
         EditorFixture f;
@@ -98,8 +98,8 @@ TEST(Grid, CellsAndPlacesOfTheDefaultGrid)
     h.Step();
     EXPECT_NEAR(grid.size().x, 10.08f, 1e-4f);
     EXPECT_NEAR(grid.size().y, 5.76f, 1e-4f);
-    const std::pair<Vec2, Vec2> cells[] = {{{0.1f, 0.1f}, {7, 4}},   {{-100, 0}, {0, 4}}, {{100, 0}, {13, 4}},
-                                           {{0.1f, 100}, {7, 7}},    {{0.1f, -100}, {7, 0}}, {{5.04f, 2.88f}, {13, 7}}};
+    const std::pair<Vec2, Vec2> cells[] = {{{0.1f, 0.1f}, {7, 4}}, {{-100, 0}, {0, 4}},    {{100, 0}, {13, 4}},
+                                           {{0.1f, 100}, {7, 7}},  {{0.1f, -100}, {7, 0}}, {{5.04f, 2.88f}, {13, 7}}};
     for (const auto& [pos, cell] : cells)
     {
         const Vec2 got = grid.GetCoordinates(pos);

@@ -1,10 +1,9 @@
-#include "engine/core/text_file.h"
+#include "engine/core/file_write.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <system_error>
 #include <unistd.h>
 
@@ -25,35 +24,6 @@ std::string Reason()
     return std::strerror(errno);
 }
 } // namespace
-
-std::optional<std::string> ReadTextFile(const std::filesystem::path& file, std::size_t maxBytes, std::string* error)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-    {
-        Fail(error, "cannot open " + file.filename().string());
-        return std::nullopt;
-    }
-    std::string text;
-    char buffer[16384];
-    while (in)
-    {
-        in.read(buffer, sizeof buffer);
-        const auto got = static_cast<std::size_t>(in.gcount());
-        if (text.size() + got > maxBytes)
-        {
-            Fail(error, file.filename().string() + " is larger than " + std::to_string(maxBytes) + " bytes");
-            return std::nullopt;
-        }
-        text.append(buffer, got);
-    }
-    if (in.bad())
-    {
-        Fail(error, "cannot read " + file.filename().string());
-        return std::nullopt;
-    }
-    return text;
-}
 
 bool WriteTextFileAtomically(const std::filesystem::path& file, std::string_view text, std::string* error)
 {
