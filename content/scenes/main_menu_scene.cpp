@@ -23,6 +23,7 @@
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "game/editor/level_editor_menu.h"
 #include "game/levels/scenes.h"
 #include "game/ui/character_group.h"
 #include "game/ui/character_preview.h"
@@ -69,7 +70,7 @@ void BuildCornerControls(GameObject& canvas, game::MainMenu& menu)
     // The way into the level editor, which opens it straight through the
     // engine's scene loader (it leaves the banner advert as it is).
     Clicking(MakeIconButton(canvas, "EditorButton", "UI/ButtonEditor", {-160.0f, -50.0f}, 80.0f,
-                            [] { engine::Runtime::Current().scenes().Load(game::Scenes::LEVEL_EDITOR); },
+                            [] { game::LevelEditorMenu::OpenLevelEditor(); },
                             {1.0f, 1.0f}));
 }
 

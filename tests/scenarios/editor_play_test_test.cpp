@@ -106,18 +106,12 @@ TEST(EditorPlayTest, TheMenuLeadsIntoTheEditor)
     EditorFixture f;
     f.harness().LoadScene(Scenes::MAIN_MENU);
     f.Step(2);
-    bool found = false;
-    for (engine::GameObject* o : f.harness().runtime().Objects())
-    {
-        if (o->name() == "Editor")
-        {
-            found = true;
-        }
-    }
-    ASSERT_TRUE(found);
-    game::LevelEditorMenu::OpenLevelEditor();
+    engine::GameObject* button = f.harness().runtime().Find("EditorButton");
+    ASSERT_NE(button, nullptr);
+    button->GetComponent<engine::Button>()->Press();
     f.Step(2);
     EXPECT_TRUE(Scenes::IsScene(Scenes::LEVEL_EDITOR));
+    EXPECT_NE(game::LevelEditor::instance, nullptr);
 }
 
 } // namespace
