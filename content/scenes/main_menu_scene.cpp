@@ -23,7 +23,6 @@
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
-#include "game/editor/level_editor_menu.h"
 #include "game/levels/scenes.h"
 #include "game/ui/character_group.h"
 #include "game/ui/character_preview.h"
@@ -70,7 +69,7 @@ void BuildCornerControls(GameObject& canvas, game::MainMenu& menu)
     // The way into the level editor, which opens it straight through the
     // engine's scene loader (it leaves the banner advert as it is).
     Clicking(MakeIconButton(canvas, "EditorButton", "UI/ButtonEditor", {-160.0f, -50.0f}, 80.0f,
-                            [] { game::LevelEditorMenu::OpenLevelEditor(); },
+                            [] { engine::Runtime::Current().scenes().Load(game::Scenes::LEVEL_EDITOR); },
                             {1.0f, 1.0f}));
 }
 
