@@ -4,6 +4,7 @@
 #include "content/scenes/scene_table.h"
 #include "content/templates/template_table.h"
 #include "engine/core/runtime.h"
+#include "game/state/save_problem_notice.h"
 
 namespace content
 {
@@ -22,6 +23,7 @@ void RegisterContent(engine::Runtime& runtime)
     RegisterUiTemplates(templates);
     RegisterEditorTemplates(templates);
     RegisterScenes(runtime);
+    runtime.GetOrAddSystem<game::SaveProblemNotice>();
 }
 
 } // namespace content

@@ -1,5 +1,6 @@
 // Overlays made as templates: the first-play tutorial, a canvas of three
-// pages (running, jumping, jumping off a wall) that a press moves through.
+// pages (running, jumping, jumping off a wall) that a press moves through;
+// and the notice that progress cannot be saved, a toast over every scene.
 #include "content/layers.h"
 #include "content/templates/template_table.h"
 #include "engine/anim/animator.h"
@@ -7,11 +8,15 @@
 #include "engine/core/runtime.h"
 #include "engine/core/template_registry.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "game/state/save_problem_notice.h"
+#include "game/ui/toast.h"
+#include "game/ui/toast_timer.h"
 #include "game/ui/tutorial_dialog.h"
 #include "game/ui/tutorial_steps.h"
 
@@ -27,6 +32,10 @@ using engine::UiLayout;
 using engine::Vec2;
 
 constexpr int TUTORIAL_SORT_ORDER = 20;
+// Above every scene's own overlays; the adverts' canvas is higher still.
+constexpr int SAVE_NOTICE_SORT_ORDER = 1000;
+// Long enough to read a sentence.
+constexpr float SAVE_NOTICE_SECONDS = 6.0f;
 const engine::Color GOLD{1.0f, 0.85f, 0.3f, 1.0f};
 
 struct Step
@@ -90,6 +99,27 @@ game::TutorialSteps::Page BuildPage(GameObject& canvas, const Step& step, int in
 
 void RegisterUiTemplates(engine::TemplateRegistry& templates)
 {
+    templates.Register(game::SaveProblemNotice::TEMPLATE, [](GameObject& root) {
+        root.SetLayer(LAYER_UI);
+        root.AddComponent<engine::RectTransform>();
+        root.AddComponent<engine::Canvas>().sortOrder = SAVE_NOTICE_SORT_ORDER;
+        // Above the play scene's own toasts and clear of the banners; presses pass through.
+        engine::UiImage& pill = UiBuilder::CreateImage(
+            root, "Notice", UiLayout::At({0.0f, -150.0f}, {1100.0f, 96.0f}, {0.5f, 1.0f}), "UI/Toast");
+        pill.raycastTarget = false;
+        GameObject& o = pill.gameObject();
+        engine::UiText& text = UiBuilder::CreateText(o, "Message", UiLayout::Fill(16.0f), "", 30.0f);
+        text.bold = true;
+        text.raycastTarget = false;
+        auto& toast = o.AddComponent<game::Toast>();
+        toast.message = &text;
+        auto& timer = o.AddComponent<game::ToastTimer>();
+        timer.toast = &toast;
+        timer.seconds = SAVE_NOTICE_SECONDS;
+        timer.fade = &o.AddComponent<engine::CanvasGroup>();
+        o.SetActive(false);
+    });
+
     templates.Register("UI/Tutorial", [](GameObject& root) {
         engine::Runtime& rt = root.runtime();
         root.SetLayer(LAYER_UI);

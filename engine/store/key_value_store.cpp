@@ -4,9 +4,15 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
 #include <climits>
+#include <cstdio>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 namespace engine
 {
@@ -17,12 +23,12 @@ KeyValueStore* currentStore = nullptr;
 
 // One table; the value column has no declared type so SQLite keeps each value as bound (INTEGER or TEXT),
 // which is how a read of the other type is told apart.
-constexpr const char* CREATE_TABLE_SQL = "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+constexpr const char* CREATE_TABLE_SQL =
+    "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 constexpr const char* SELECT_SQL = "SELECT value FROM entries WHERE key = ?1";
 constexpr const char* UPSERT_SQL = "INSERT OR REPLACE INTO entries(key, value) VALUES(?1, ?2)";
 
-// A second copy of the game may hold the file for a moment while it writes.
-constexpr int BUSY_TIMEOUT_MS = 2000;
+using SteadyClock = std::chrono::steady_clock;
 // Bounds the search for a free "<file>.corrupt-<n>" name.
 constexpr int MAX_CORRUPT_COPIES = 10000;
 
@@ -87,11 +93,81 @@ bool IsBusy(int rc)
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+bool IsDiskFull(int rc)
+{
+    return (rc & 0xff) == SQLITE_FULL;
+}
+
+// What SQLite says of a file that is not (or no longer) a healthy database: the only faults for which a store
+// file is moved aside.
+bool IsCorruption(int rc)
+{
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+SteadyClock::time_point BusyDeadline()
+{
+    return SteadyClock::now() + std::chrono::milliseconds(KeyValueStore::BUSY_TIMEOUT_MS);
+}
+
+// Runs `attempt` again, a little later each time, while it finds the file busy and the deadline has not passed.
+// SQLite's own busy handler waits for most locks, but some busy answers skip it (another process recovering
+// the write-ahead log, or writing between this one's read and its write).
+template <class F> int RetryWhileBusy(SteadyClock::time_point deadline, F&& attempt)
+{
+    int rc = attempt();
+    auto pause = std::chrono::milliseconds(1);
+    while (IsBusy(rc) && SteadyClock::now() < deadline)
+    {
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
+        rc = attempt();
+    }
+    return rc;
+}
+
+int Exec(sqlite3* db, const char* sql, SteadyClock::time_point deadline)
+{
+    return RetryWhileBusy(deadline, [&] { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); });
+}
+
+// The fault in words for the player, after "Progress cannot be saved: ".
+std::string ProblemFor(int rc)
+{
+    switch (rc & 0xff)
+    {
+    case SQLITE_READONLY:
+        return "the save file cannot be written";
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return "the save file cannot be opened";
+    case SQLITE_FULL:
+        return "the disk is full";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return "another copy of the game is holding the save file";
+    case SQLITE_NOMEM:
+        return "the device is out of memory";
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return "the save file is damaged";
+    default:
+        return "the save file cannot be read or written";
+    }
+}
+
 struct OpenResult
 {
     sqlite3* db = nullptr;
     int code = SQLITE_OK;
     std::string reason;
+    // The file is damaged, no database, or another program's database: the only case for moving it aside.
+    bool unusable = false;
+    // Which file was opened, so that a file another process put in its place meanwhile is never moved aside.
+    dev_t device = 0;
+    ino_t inode = 0;
 };
 
 // True when the database holds the entries table with exactly the columns this store writes.
@@ -124,6 +200,37 @@ bool HasStoreSchema(sqlite3* db, int* rc)
     return IsSuccess(*rc) && matches && count == std::size(EXPECTED);
 }
 
+// Makes the entries table in an empty database, or checks the one there. In one write transaction, so that of
+// two processes opening a new store together one makes it and the other finds it made.
+int EnsureSchema(sqlite3* db, SteadyClock::time_point deadline, bool* otherKind)
+{
+    *otherKind = false;
+    int rc = Exec(db, "BEGIN IMMEDIATE", deadline);
+    if (rc != SQLITE_OK)
+    {
+        return rc;
+    }
+    std::string objectCount;
+    rc = QueryText(db, "SELECT count(*) FROM sqlite_master", &objectCount);
+    if (IsSuccess(rc) && objectCount == "0")
+    {
+        rc = sqlite3_exec(db, CREATE_TABLE_SQL, nullptr, nullptr, nullptr);
+    }
+    else if (IsSuccess(rc) && !HasStoreSchema(db, &rc) && IsSuccess(rc))
+    {
+        *otherKind = true;
+    }
+    if (IsSuccess(rc) && !*otherKind)
+    {
+        rc = Exec(db, "COMMIT", deadline);
+    }
+    if (!sqlite3_get_autocommit(db))
+    {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    return IsSuccess(rc) ? SQLITE_OK : rc;
+}
+
 // Opens a file as a store and checks it: a readable, writable, healthy database that is either empty (the
 // table is then created) or holds this store's table. On any failure the connection is closed.
 OpenResult OpenChecked(const std::filesystem::path& file)
@@ -133,20 +240,27 @@ OpenResult OpenChecked(const std::filesystem::path& file)
     auto fail = [&](int code, std::string reason) {
         result.code = code;
         result.reason = std::move(reason);
-        // Closing would fold a leftover write-ahead log into the broken file and delete it; both stay as they
-        // are, to be moved aside together.
+        result.unusable = result.unusable || IsCorruption(code);
+        // Closing would fold a leftover write-ahead log into the file and delete it; both stay as they are, to
+        // be moved aside together or to be read again once the fault is gone.
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_close(db);
         return result;
     };
+    const SteadyClock::time_point deadline = BusyDeadline();
 
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK)
     {
         return fail(rc, Describe(db, rc));
     }
+    if (struct stat info{}; ::stat(file.c_str(), &info) == 0)
+    {
+        result.device = info.st_dev;
+        result.inode = info.st_ino;
+    }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+    sqlite3_busy_timeout(db, KeyValueStore::BUSY_TIMEOUT_MS);
     if (sqlite3_db_readonly(db, "main") == 1)
     {
         return fail(SQLITE_READONLY, "the file cannot be written");
@@ -154,7 +268,7 @@ OpenResult OpenChecked(const std::filesystem::path& file)
 
     // The first read also tells a file that is no database at all.
     std::string check;
-    rc = QueryText(db, "PRAGMA quick_check", &check);
+    rc = RetryWhileBusy(deadline, [&] { return QueryText(db, "PRAGMA quick_check", &check); });
     if (!IsSuccess(rc))
     {
         return fail(rc, Describe(db, rc));
@@ -163,46 +277,100 @@ OpenResult OpenChecked(const std::filesystem::path& file)
     {
         return fail(SQLITE_CORRUPT, "integrity check failed: " + check);
     }
-
+    // Another program's database is told before anything of it is changed (the log mode below would be).
     std::string objectCount;
-    rc = QueryText(db, "SELECT count(*) FROM sqlite_master", &objectCount);
+    rc = RetryWhileBusy(deadline, [&] { return QueryText(db, "SELECT count(*) FROM sqlite_master", &objectCount); });
+    if (IsSuccess(rc) && objectCount != "0" && !HasStoreSchema(db, &rc) && IsSuccess(rc))
+    {
+        result.unusable = true;
+        return fail(SQLITE_OK, "the file holds another kind of database");
+    }
     if (!IsSuccess(rc))
     {
         return fail(rc, Describe(db, rc));
-    }
-    if (objectCount == "0")
-    {
-        rc = sqlite3_exec(db, CREATE_TABLE_SQL, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK)
-        {
-            return fail(rc, Describe(db, rc));
-        }
-    }
-    else if (!HasStoreSchema(db, &rc))
-    {
-        return fail(IsSuccess(rc) ? SQLITE_CORRUPT : rc,
-                    IsSuccess(rc) ? "the file holds another kind of database" : Describe(db, rc));
     }
 
-    // Durability: each write is its own transaction, and the caller may be killed the moment it returns, or the
-    // device may lose power. With the write-ahead log and synchronous=FULL a commit appends to the log and
-    // fsyncs it before returning, so it survives both; NORMAL would survive a killed process (the bytes are in
-    // the kernel) but may lose the last writes on power loss. The cost is one fsync per write, and the game
-    // writes a handful of keys at a time (end of a level, a settings toggle). Where the log is unavailable
-    // (some file systems) SQLite keeps its rollback journal, which FULL makes durable as well.
+    // Durability: each write is its own transaction (or one of Atomically), and the caller may be killed the
+    // moment it returns, or the device may lose power. With the write-ahead log and synchronous=FULL a commit
+    // appends to the log and fsyncs it before returning, so it survives both; NORMAL would survive a killed
+    // process (the bytes are in the kernel) but may lose the last writes on power loss. The cost is one fsync
+    // per commit, and the game commits a handful of times per level. Where the log is unavailable (some file
+    // systems) SQLite keeps its rollback journal, which FULL makes durable as well.
     std::string mode;
-    rc = QueryText(db, "PRAGMA journal_mode=WAL", &mode);
+    rc = RetryWhileBusy(deadline, [&] { return QueryText(db, "PRAGMA journal_mode=WAL", &mode); });
     if (!IsSuccess(rc))
     {
         return fail(rc, Describe(db, rc));
     }
-    rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    rc = Exec(db, "PRAGMA synchronous=FULL", deadline);
+    if (rc != SQLITE_OK)
+    {
+        return fail(rc, Describe(db, rc));
+    }
+    bool otherKind = false;
+    rc = EnsureSchema(db, deadline, &otherKind);
+    if (otherKind)
+    {
+        result.unusable = true;
+        return fail(SQLITE_OK, "the file holds another kind of database");
+    }
     if (rc != SQLITE_OK)
     {
         return fail(rc, Describe(db, rc));
     }
     result.db = db;
     return result;
+}
+
+// A URI that opens `file` as an immutable database: read without locks or the write-ahead log's shared
+// memory, for a file in a place this process cannot write.
+std::string ImmutableUri(const std::filesystem::path& file)
+{
+    std::string uri = "file:";
+    for (char c : std::filesystem::absolute(file).string())
+    {
+        if (c == '%' || c == '?' || c == '#')
+        {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        }
+        else
+        {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// Copies the entries of a store file that cannot be opened for writing into `into`, as far as they can be
+// read. Returns whether anything could be read.
+bool CopyReadable(const std::filesystem::path& file, sqlite3* into)
+{
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        sqlite3* source = nullptr;
+        int rc = attempt == 0 ? sqlite3_open_v2(file.c_str(), &source, SQLITE_OPEN_READONLY, nullptr)
+                              : sqlite3_open_v2(ImmutableUri(file).c_str(), &source,
+                                                SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        bool copied = false;
+        if (rc == SQLITE_OK)
+        {
+            sqlite3_busy_timeout(source, KeyValueStore::BUSY_TIMEOUT_MS);
+            if (HasStoreSchema(source, &rc))
+            {
+                sqlite3_backup* backup = sqlite3_backup_init(into, "main", source, "main");
+                copied = backup != nullptr && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+                copied = sqlite3_backup_finish(backup) == SQLITE_OK && copied;
+            }
+        }
+        sqlite3_close(source);
+        if (copied)
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::string& suffix)
@@ -284,7 +452,9 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     {
         // SQLite would make a private temporary file of it, which looks persistent but is not.
         Log::Error("No store file given; progress is kept in memory for this run");
-        return OpenInMemory();
+        std::unique_ptr<KeyValueStore> store = OpenInMemory();
+        store->problem = "no save file is set";
+        return store;
     }
     std::error_code error;
     if (file.has_parent_path())
@@ -303,24 +473,27 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     {
         first.reason = "its statements could not be prepared";
     }
-
-    if (IsBusy(first.code))
+    if (!first.unusable)
     {
-        // Another process holds the file; it is healthy as far as we know, so leave it alone.
-        Log::Error("Store file " + Quote(file) + " is in use (" + first.reason +
-                   "); progress is kept in memory for this run");
-        return OpenInMemory();
-    }
-    if (!Exists(file))
-    {
-        Log::Error("Store file " + Quote(file) + " could not be created (" + first.reason +
-                   "); progress is kept in memory for this run");
-        return OpenInMemory();
+        // Nothing says the file is broken: whatever is wrong (permissions, owner, a full disk, a busy or missing
+        // folder) is outside it, and the player's progress in it must survive until the fault is gone.
+        Log::Error("Store file " + Quote(file) + " cannot be used (" + first.reason +
+                   "); it is left as it is and progress is kept in memory for this run");
+        return KeptInMemory(file, ProblemFor(first.code));
     }
 
-    if (std::filesystem::is_directory(file, error))
+    // Only the file found damaged is moved: never one that another process has made in its place meanwhile.
+    struct stat now{};
+    if (::stat(file.c_str(), &now) != 0 || now.st_dev != first.device || now.st_ino != first.inode)
     {
-        first.reason = "a directory is in its place";
+        OpenResult again = OpenChecked(file);
+        if (again.db != nullptr && store->Attach(again.db, true))
+        {
+            return store;
+        }
+        Log::Error("Store file " + Quote(file) + " changed while it was opened (" + again.reason +
+                   "); it is left as it is and progress is kept in memory for this run");
+        return KeptInMemory(file, ProblemFor(again.code));
     }
     std::string moveFailure;
     std::optional<std::filesystem::path> movedTo = MoveAside(file, &moveFailure);
@@ -328,7 +501,9 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     {
         Log::Error("Store file " + Quote(file) + " is unusable (" + first.reason + ") and could not be moved aside (" +
                    moveFailure + "); progress is kept in memory for this run");
-        return OpenInMemory();
+        std::unique_ptr<KeyValueStore> fallback = OpenInMemory();
+        fallback->problem = "the save file is damaged and cannot be replaced";
+        return fallback;
     }
     Log::Warning("Store file " + Quote(file) + " is unusable (" + first.reason + "); moved it to " + Quote(*movedTo) +
                  " and started a fresh store");
@@ -341,7 +516,32 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     Log::Error("Fresh store file " + Quote(file) + " could not be created (" +
                (second.db != nullptr ? std::string("its statements could not be prepared") : second.reason) +
                "); progress is kept in memory for this run");
-    return OpenInMemory();
+    std::unique_ptr<KeyValueStore> fallback = OpenInMemory();
+    fallback->problem = ProblemFor(second.code);
+    return fallback;
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::KeptInMemory(const std::filesystem::path& file,
+                                                           const std::string& problem)
+{
+    std::unique_ptr<KeyValueStore> store(new KeyValueStore());
+    store->problem = problem;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK && !CopyReadable(file, db))
+    {
+        rc = sqlite3_exec(db, CREATE_TABLE_SQL, nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK && store->Attach(db, false))
+    {
+        return store;
+    }
+    if (rc != SQLITE_OK)
+    {
+        sqlite3_close(db);
+    }
+    Log::Error("In-memory store could not be created; nothing will be kept");
+    return store;
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory()
@@ -364,6 +564,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory()
     }
     // Only when SQLite itself cannot run (out of memory): the store then reads as empty and drops writes.
     Log::Error("In-memory store could not be created (" + reason + "); nothing will be kept");
+    store->problem = ProblemFor(SQLITE_NOMEM);
     return store;
 }
 
@@ -403,7 +604,10 @@ sqlite3_stmt* KeyValueStore::FindRow(std::string_view key) const
     int rc = BindText(selectStatement, 1, key);
     if (rc == SQLITE_OK)
     {
-        rc = sqlite3_step(selectStatement);
+        rc = RetryWhileBusy(BusyDeadline(), [&] {
+            sqlite3_reset(selectStatement);
+            return sqlite3_step(selectStatement);
+        });
         if (rc == SQLITE_ROW)
         {
             return selectStatement;
@@ -500,13 +704,126 @@ bool KeyValueStore::FinishWrite(std::string_view key, int bindResult)
         }
         return false;
     }
-    int rc = bindResult == SQLITE_OK ? sqlite3_step(upsertStatement) : bindResult;
+    if (transactionDepth > 0 && transactionFailed)
+    {
+        // The transaction is lost already; the rest of its writes would not be kept either.
+        return false;
+    }
+    auto attempt = [this] {
+        sqlite3_reset(upsertStatement);
+        return sqlite3_step(upsertStatement);
+    };
+    int rc = bindResult;
+    if (bindResult == SQLITE_OK)
+    {
+        // Inside a transaction this connection holds the write lock, so only a lone write can find the file busy,
+        // and only a lone write can make room (the transaction is tried again as a whole instead).
+        rc = transactionDepth > 0 ? attempt() : RetryWhileBusy(BusyDeadline(), attempt);
+        if (IsDiskFull(rc) && transactionDepth == 0)
+        {
+            Checkpoint();
+            rc = attempt();
+        }
+    }
     if (rc == SQLITE_DONE)
     {
+        if (transactionDepth == 0 && persistent)
+        {
+            problem.clear();
+        }
         return true;
     }
+    if (transactionDepth > 0)
+    {
+        transactionFailed = true;
+        transactionDiskFull = IsDiskFull(rc);
+        if (transactionDiskFull)
+        {
+            return false; // Atomically makes room and runs it again, and reports if that fails too.
+        }
+    }
     Log::Error("Store write of key \"" + std::string(key) + "\" failed (" + Describe(db, rc) + ")");
+    NoteWriteFailure(rc);
     return false;
+}
+
+bool KeyValueStore::Atomically(const std::function<void()>& writes)
+{
+    if (transactionDepth > 0)
+    {
+        writes();
+        return !transactionFailed;
+    }
+    if (db == nullptr)
+    {
+        writes(); // every write inside reports that it is dropped
+        return false;
+    }
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        int rc = Exec(db, "BEGIN IMMEDIATE", BusyDeadline());
+        if (rc != SQLITE_OK)
+        {
+            Log::Error("Store transaction could not start (" + Describe(db, rc) + "); its writes are not made");
+            NoteWriteFailure(rc);
+            return false;
+        }
+        transactionDepth = 1;
+        transactionFailed = false;
+        transactionDiskFull = false;
+        try
+        {
+            writes();
+        }
+        catch (...)
+        {
+            transactionDepth = 0;
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+        transactionDepth = 0;
+        rc = transactionFailed ? SQLITE_ABORT : Exec(db, "COMMIT", BusyDeadline());
+        if (rc == SQLITE_OK)
+        {
+            if (persistent)
+            {
+                problem.clear();
+            }
+            return true;
+        }
+        bool diskFull = transactionDiskFull || IsDiskFull(rc);
+        if (!sqlite3_get_autocommit(db))
+        {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        if (diskFull && attempt == 0)
+        {
+            Checkpoint();
+            continue;
+        }
+        if (diskFull || rc != SQLITE_ABORT)
+        {
+            // A write inside that failed for another reason has reported itself already.
+            int fault = diskFull ? SQLITE_FULL : rc;
+            Log::Error("Store transaction failed (" + Describe(db, fault) + "); none of its writes are kept");
+            NoteWriteFailure(fault);
+        }
+        return false;
+    }
+    return false;
+}
+
+void KeyValueStore::Checkpoint()
+{
+    if (persistent)
+    {
+        sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    }
+}
+
+void KeyValueStore::NoteWriteFailure(int resultCode)
+{
+    problem = ProblemFor(resultCode);
 }
 
 KeyValueStore* KeyValueStore::Current()

@@ -225,23 +225,31 @@ void GameManager::FinishLevel(bool complete)
             dialog->Open();
             dialog->SetStars(lives);
         }
-        Attributes::SetStars(level, lives);
+        // Stars, the next level and the lives are one outcome: all of it is kept or none.
+        Attributes::Atomically([&] {
+            Attributes::SetStars(level, lives);
+            Attributes::highest_level(level + 1);
+            Attributes::lives(3);
+        });
         if (auto* analytics = engine::AnalyticsService::Current())
         {
             analytics->LogEvent("GamePlay", "Complete level " + LevelManager::LevelToString(level),
                                 "Finish level " + std::to_string(level) + " with " + std::to_string(lives) +
                                     " stars");
         }
-        Attributes::highest_level(level + 1);
-        Attributes::lives(3);
         return;
     }
-    Attributes::lives(Attributes::lives() - 1);
+    // The life lost and the gem a replay earns are one outcome; the reload takes effect after this operation.
+    Attributes::Atomically([] {
+        Attributes::lives(Attributes::lives() - 1);
+        if (Attributes::lives() >= 1)
+        {
+            Attributes::gems(Attributes::gems() + 1);
+        }
+    });
     if (Attributes::lives() >= 1)
     {
         Scenes::Reload();
-        // Still runs: the reload takes effect after this operation.
-        Attributes::gems(Attributes::gems() + 1);
         return;
     }
     if (h)

@@ -183,14 +183,27 @@ void Attributes::PurchasedPlayer(int id)
 
 void Attributes::PayLives(int ammount)
 {
-    int owned = gems();
-    if (owned < 1)
+    bool paid = false;
+    bool kept = Atomically([&] {
+        paid = false;
+        int owned = gems();
+        if (owned < 1)
+        {
+            return;
+        }
+        gems(owned - 1);
+        lives(ammount);
+        paid = true;
+    });
+    if (kept && paid)
     {
-        return;
+        GameManager::isPaidLives = true;
     }
-    GameManager::isPaidLives = true;
-    gems(owned - 1);
-    lives(ammount);
+}
+
+bool Attributes::Atomically(const std::function<void()>& change)
+{
+    return Store().Atomically(change);
 }
 
 } // namespace game

@@ -7,6 +7,8 @@
 // same name: Attributes::gems() reads, Attributes::gems(5) writes.
 #include "engine/store/clock.h"
 
+#include <functional>
+
 namespace game
 {
 
@@ -53,8 +55,18 @@ class Attributes
     static void PurchasedPlayer(int id);
 
     // Buys lives for one gem: with at least one gem, marks the play as paid, takes the gem and sets lives to
-    // ammount (clamped like any lives write). Without a gem nothing changes.
+    // ammount (clamped like any lives write). Without a gem nothing changes. The gem and the lives change
+    // together or not at all.
     static void PayLives(int ammount);
+
+    // Runs `change` as one store transaction: every value it writes is kept, or none is (a kill or a full disk
+    // in the middle leaves them all as they were). Every game action that changes more than one value goes
+    // through it: paying for lives, the outcome of a play, a purchase in the shop. `change` may run a second
+    // time (see engine::KeyValueStore::Atomically), so it holds only reads and writes of stored values. Returns
+    // whether the change was kept.
+    //
+    //   Attributes::Atomically([&] { Attributes::gems(Attributes::gems() - price); Attributes::PurchasedPlayer(id); });
+    static bool Atomically(const std::function<void()>& change);
 
   private:
     static constexpr int DEFAULT_DIAMONDS = 10;

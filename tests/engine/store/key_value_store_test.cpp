@@ -177,6 +177,34 @@ TEST_F(KeyValueStoreTest, ValuesWrittenByOthersThatAreNoIntOrTextReadAsDefault)
     EXPECT_EQ(store->GetInt("ok"), 1);
 }
 
+TEST_F(KeyValueStoreTest, AtomicallyKeepsItsWritesTogetherAndSeesThemInside)
+{
+    for (bool inMemory : {false, true})
+    {
+        SCOPED_TRACE(inMemory ? "in memory" : "file");
+        fs::remove(StoreFile());
+        auto store = inMemory ? KeyValueStore::OpenInMemory() : KeyValueStore::Open(StoreFile());
+        store->SetInt("Diamonds", 5);
+        bool nestedKept = false;
+        EXPECT_TRUE(store->Atomically([&] {
+            store->SetInt("Diamonds", store->GetInt("Diamonds") - 1);
+            EXPECT_EQ(store->GetInt("Diamonds"), 4);
+            // A transaction inside joins this one.
+            nestedKept = store->Atomically([&] { store->SetString("TargetTime", "2026-01-02 03:04:05"); });
+            store->SetInt("Lives", 3);
+        }));
+        EXPECT_TRUE(nestedKept);
+        if (!inMemory)
+        {
+            store = KeyValueStore::Open(StoreFile());
+        }
+        EXPECT_EQ(store->GetInt("Diamonds"), 4);
+        EXPECT_EQ(store->GetInt("Lives"), 3);
+        EXPECT_EQ(store->GetString("TargetTime"), "2026-01-02 03:04:05");
+        EXPECT_TRUE(store->saveProblem().empty());
+    }
+}
+
 TEST_F(KeyValueStoreTest, CreatesMissingParentDirectories)
 {
     fs::path file = dir.path() / "a" / "b" / "c" / "quarrapin.db";
@@ -250,11 +278,6 @@ const BrokenFileCase BROKEN_FILES[] = {
     {"OtherDatabase", [](const fs::path& file) { ExecRaw(file, "CREATE TABLE scores(name TEXT, points INTEGER)"); }},
     {"EntriesWithOtherColumns",
      [](const fs::path& file) { ExecRaw(file, "CREATE TABLE entries(id INTEGER PRIMARY KEY, key TEXT, value)"); }},
-    {"DirectoryInItsPlace",
-     [](const fs::path& file) {
-         fs::create_directories(file);
-         WriteBytes(file / "inside.txt", "kept");
-     }},
 };
 
 class BrokenStoreFileTest : public ::testing::TestWithParam<BrokenFileCase>
@@ -267,8 +290,7 @@ TEST_P(BrokenStoreFileTest, IsMovedAsideAndAFreshStoreWorks)
     const fs::path file = dir.path() / "quarrapin.db";
     const fs::path aside = dir.path() / "quarrapin.db.corrupt-1";
     GetParam().make(file);
-    const bool wasDirectory = fs::is_directory(file);
-    const std::string original = wasDirectory ? "" : ReadBytes(file);
+    const std::string original = ReadBytes(file);
 
     LogCapture log;
     {
@@ -283,14 +305,7 @@ TEST_P(BrokenStoreFileTest, IsMovedAsideAndAFreshStoreWorks)
     EXPECT_TRUE(log.Contains("quarrapin.db.corrupt-1")) << log.Dump();
 
     ASSERT_TRUE(fs::exists(aside));
-    if (wasDirectory)
-    {
-        EXPECT_EQ(ReadBytes(aside / "inside.txt"), "kept");
-    }
-    else
-    {
-        EXPECT_EQ(ReadBytes(aside), original);
-    }
+    EXPECT_EQ(ReadBytes(aside), original);
 
     log.Clear();
     auto reopened = KeyValueStore::Open(file);
