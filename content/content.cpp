@@ -22,6 +22,7 @@ void RegisterContent(engine::Runtime& runtime)
     RegisterItemTemplates(templates);
     RegisterUiTemplates(templates);
     RegisterEditorTemplates(templates);
+    RegisterRoomTemplates(templates);
     RegisterScenes(runtime);
     runtime.GetOrAddSystem<game::SaveProblemNotice>();
 }

@@ -7,6 +7,7 @@
 #include "game/levels/level_list.h"
 #include "game/levels/level_manager.h"
 #include "game/ui/main_menu.h"
+#include "game/ui/map_selector.h"
 
 namespace game
 {
@@ -23,6 +24,7 @@ void ResetGameStatics()
     MainMenu::instance = nullptr;
     MainMenu::isShowTutorial = false;
     LevelEditor::ResetStatics();
+    MapSelector::instance = nullptr;
 }
 
 } // namespace game

@@ -29,7 +29,6 @@
 #include "game/ui/dialog.h"
 #include "game/ui/dialog_animation.h"
 #include "game/ui/toast.h"
-#include "game/ui/toast_timer.h"
 
 namespace content
 {
@@ -208,24 +207,6 @@ void BuildInfoDialog(GameObject& canvas, game::HUDController& hud)
                    });
 }
 
-void BuildToast(GameObject& canvas, game::HUDController& hud)
-{
-    engine::UiImage& pill = UiBuilder::CreateImage(
-        canvas, "Toast", UiLayout::At({0.0f, 120.0f}, {560.0f, 86.0f}, {0.5f, 0.0f}), "UI/Toast");
-    pill.raycastTarget = false;
-    GameObject& o = pill.gameObject();
-    engine::UiText& text = UiBuilder::CreateText(o, "Message", UiLayout::Fill(12.0f), "", 36.0f);
-    text.bold = true;
-    text.raycastTarget = false;
-    auto& toast = o.AddComponent<game::Toast>();
-    toast.message = &text;
-    auto& timer = o.AddComponent<game::ToastTimer>();
-    timer.toast = &toast;
-    timer.fade = &o.AddComponent<engine::CanvasGroup>();
-    o.SetActive(false);
-    hud.toast = &toast;
-}
-
 void BuildHud(Runtime& rt, game::GameManager& gm)
 {
     engine::Canvas& canvas = UiBuilder::CreateCanvas(rt, "HUD", HUD_SORT_ORDER);
@@ -258,7 +239,7 @@ void BuildHud(Runtime& rt, game::GameManager& gm)
     BuildPauseDialogs(c, hud);
     BuildEndDialogs(c, hud);
     BuildInfoDialog(c, hud);
-    BuildToast(c, hud);
+    hud.toast = &MakeToast(c);
 }
 } // namespace
 

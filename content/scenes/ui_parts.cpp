@@ -8,6 +8,8 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "game/ui/dialog_animation.h"
+#include "game/ui/toast.h"
+#include "game/ui/toast_timer.h"
 
 #include <algorithm>
 
@@ -25,19 +27,25 @@ DialogParts MakeDialogPanel(engine::GameObject& canvas, const std::string& name,
     auto& fade = root.AddComponent<engine::CanvasGroup>();
 
     engine::UiImage& panel = UiBuilder::CreateImage(root, "Panel", UiLayout::At({0.0f, 0.0f}, panelSize), "UI/Panel");
-    engine::UiImage& ribbon = UiBuilder::CreateImage(
-        panel.gameObject(), "Ribbon",
-        UiLayout::At({0.0f, 0.0f}, {std::max(420.0f, panelSize.x * 0.86f), 100.0f}, {0.5f, 1.0f}), "UI/Ribbon");
-    ribbon.raycastTarget = false;
-    engine::UiText& text = UiBuilder::CreateText(ribbon.gameObject(), "Title", UiLayout::Fill(14.0f), title, 40.0f);
-    text.bold = true;
-    text.rectTransform()->anchoredPosition = {0.0f, 6.0f};
+    engine::UiText& text = MakeRibbonTitle(panel.gameObject(), title, panelSize.x);
 
     auto& pop = root.AddComponent<game::DialogAnimation>();
     pop.panel = &panel.gameObject();
     pop.fade = &fade;
     root.SetActive(false);
     return {root, panel.gameObject(), text};
+}
+
+engine::UiText& MakeRibbonTitle(engine::GameObject& panel, const std::string& title, float panelWidth)
+{
+    engine::UiImage& ribbon = UiBuilder::CreateImage(
+        panel, "Ribbon", UiLayout::At({0.0f, 0.0f}, {std::max(420.0f, panelWidth * 0.86f), 100.0f}, {0.5f, 1.0f}),
+        "UI/Ribbon");
+    ribbon.raycastTarget = false;
+    engine::UiText& text = UiBuilder::CreateText(ribbon.gameObject(), "Title", UiLayout::Fill(14.0f), title, 40.0f);
+    text.bold = true;
+    text.rectTransform()->anchoredPosition = {0.0f, 6.0f};
+    return text;
 }
 
 engine::Button& MakeIconButton(engine::GameObject& parent, const std::string& name, const std::string& sprite,
@@ -75,6 +83,24 @@ engine::UiText& MakePanelText(engine::GameObject& parent, const std::string& nam
                               engine::Vec2 at, engine::Vec2 size, float fontSize)
 {
     return UiBuilder::CreateText(parent, name, UiLayout::At(at, size), text, fontSize, PANEL_INK);
+}
+
+game::Toast& MakeToast(engine::GameObject& canvas)
+{
+    engine::UiImage& pill = UiBuilder::CreateImage(
+        canvas, "Toast", UiLayout::At({0.0f, 120.0f}, {560.0f, 86.0f}, {0.5f, 0.0f}), "UI/Toast");
+    pill.raycastTarget = false;
+    engine::GameObject& o = pill.gameObject();
+    engine::UiText& text = UiBuilder::CreateText(o, "Message", UiLayout::Fill(12.0f), "", 36.0f);
+    text.bold = true;
+    text.raycastTarget = false;
+    auto& toast = o.AddComponent<game::Toast>();
+    toast.message = &text;
+    auto& timer = o.AddComponent<game::ToastTimer>();
+    timer.toast = &toast;
+    timer.fade = &o.AddComponent<engine::CanvasGroup>();
+    o.SetActive(false);
+    return toast;
 }
 
 } // namespace content

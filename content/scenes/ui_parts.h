@@ -17,6 +17,11 @@ struct UiLayout;
 class UiText;
 } // namespace engine
 
+namespace game
+{
+class Toast;
+}
+
 namespace content
 {
 
@@ -36,6 +41,8 @@ struct DialogParts
 // title on its top edge. The caller adds the dialog behaviour to `root`.
 DialogParts MakeDialogPanel(engine::GameObject& canvas, const std::string& name, const std::string& title,
                             engine::Vec2 panelSize);
+// A ribbon across the top edge of a panel `panelWidth` wide, with a bold title on it.
+engine::UiText& MakeRibbonTitle(engine::GameObject& panel, const std::string& title, float panelWidth);
 // A round icon button (the UI/Button* sprites).
 engine::Button& MakeIconButton(engine::GameObject& parent, const std::string& name, const std::string& sprite,
                                engine::Vec2 at, float size, std::function<void()> onClick,
@@ -47,6 +54,8 @@ engine::Button& MakeWideButton(engine::GameObject& parent, const std::string& na
 // A picture that lets presses through to what lies behind it.
 engine::UiImage& MakeDecoration(engine::GameObject& parent, const std::string& name, const engine::UiLayout& layout,
                                 const std::string& sprite);
+// A hidden one-line message pill near the bottom of `canvas`, which hides itself a while after it is shown.
+game::Toast& MakeToast(engine::GameObject& canvas);
 // A text in the panel's ink.
 engine::UiText& MakePanelText(engine::GameObject& parent, const std::string& name, const std::string& text,
                               engine::Vec2 at, engine::Vec2 size, float fontSize);

@@ -17,5 +17,6 @@ void RegisterShooterTemplates(engine::TemplateRegistry& templates);
 void RegisterItemTemplates(engine::TemplateRegistry& templates);
 void RegisterUiTemplates(engine::TemplateRegistry& templates);
 void RegisterEditorTemplates(engine::TemplateRegistry& templates);
+void RegisterRoomTemplates(engine::TemplateRegistry& templates);
 
 } // namespace content

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/ui_image.h"
 
 #include <algorithm>
 #include <cmath>
@@ -428,21 +429,37 @@ void Animator::Show()
     {
         return;
     }
+    const int frame = clip->frames[static_cast<size_t>(ClipFramePosition())];
+    GameObject& shown = picture ? *picture : gameObject();
     SpriteRenderer* renderer = renderer_.get();
-    if (!renderer || renderer->IsDestroyed())
+    if (!renderer || renderer->IsDestroyed() || &renderer->gameObject() != &shown)
     {
-        renderer = gameObject().GetComponent<SpriteRenderer>();
+        renderer = shown.GetComponent<SpriteRenderer>();
         renderer_ = renderer;
     }
-    if (!renderer)
+    if (renderer)
     {
+        if (renderer->sprite != clip->sheet)
+        {
+            renderer->sprite = clip->sheet;
+        }
+        renderer->frame = frame;
         return;
     }
-    if (renderer->sprite != clip->sheet)
+    UiImage* image = image_.get();
+    if (!image || image->IsDestroyed() || &image->gameObject() != &shown)
     {
-        renderer->sprite = clip->sheet;
+        image = shown.GetComponent<UiImage>();
+        image_ = image;
     }
-    renderer->frame = clip->frames[static_cast<size_t>(ClipFramePosition())];
+    if (image)
+    {
+        if (image->sprite != clip->sheet)
+        {
+            image->sprite = clip->sheet;
+        }
+        image->frame = frame;
+    }
 }
 
 } // namespace engine

@@ -2,7 +2,8 @@
 // Plays an animator controller on its object: keeps the parameter values,
 // the current state and its clip time, takes transitions, fires the clip's
 // events (each calls a named operation on every behaviour of the object that
-// publishes it) and writes the clip's frame into the object's SpriteRenderer.
+// publishes it) and writes the clip's frame into the picture of its object:
+// a world sprite (SpriteRenderer) or, on a canvas, an image (UiImage).
 //
 //   auto& anim = object.AddComponent<engine::Animator>("anim/walker");
 //   anim.SetBool("Flip", true);
@@ -23,7 +24,9 @@ namespace engine
 {
 
 class AnimatorController;
+class GameObject;
 class SpriteRenderer;
+class UiImage;
 
 class Animator : public Component
 {
@@ -37,6 +40,11 @@ class Animator : public Component
     // animator is created on an active object or first used; changing it
     // loads the new controller and starts over from its entry state.
     std::string controller;
+
+    // The object whose picture the clips show, when not the animator's own:
+    // a door's animator drives the slab inside it while the animation events
+    // reach the door's behaviours.
+    Ref<GameObject> picture;
 
     // Parameters by name. A name the controller lacks, or of another kind,
     // writes one warning per name and is otherwise ignored. SetBool and
@@ -105,6 +113,7 @@ class Animator : public Component
     mutable std::vector<std::string> warned_;
     bool registered_ = false;
     Ref<SpriteRenderer> renderer_;
+    Ref<UiImage> image_;
 };
 
 } // namespace engine

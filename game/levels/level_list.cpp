@@ -68,4 +68,9 @@ void LevelList::Reset()
     Cache().reset();
 }
 
+void LevelList::Use(std::vector<std::string> texts)
+{
+    Cache() = std::move(texts);
+}
+
 } // namespace game

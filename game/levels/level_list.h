@@ -17,6 +17,8 @@ class LevelList
     static std::optional<std::string> Text(int level);
     // Forgets the loaded list (tests that change the asset dir).
     static void Reset();
+    // Plays these texts as the built-in list until the next Reset (tests that need a list of their own).
+    static void Use(std::vector<std::string> texts);
 };
 
 } // namespace game

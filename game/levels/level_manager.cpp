@@ -76,10 +76,14 @@ void LevelManager::UnlockLevel(int newLevel)
 std::string LevelManager::LevelToString(int value)
 {
     int q = value / 30;
+    int first = value % 30 != 0 ? q + 1 : q;
+    return std::to_string(first) + " - " + std::to_string(LevelInSet(value));
+}
+
+int LevelManager::LevelInSet(int value)
+{
     int r = value % 30;
-    int first = r != 0 ? q + 1 : q;
-    int second = r != 0 ? r : 30;
-    return std::to_string(first) + " - " + std::to_string(second);
+    return r != 0 ? r : 30;
 }
 
 void LevelManager::OnCreate()

@@ -40,6 +40,8 @@ class LevelManager : public engine::Behaviour
     static bool IsShowUnlockNewLevel();
     static void UnlockLevel(int level);
     static std::string LevelToString(int level);
+    // A level's place within its set of 30: 1 to 30 (level 30 and level 60 are both 30).
+    static int LevelInSet(int level);
 
     void Load(const std::optional<LevelData>& data);
     void Load(AssetLevelData* data);

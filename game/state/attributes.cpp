@@ -86,7 +86,7 @@ int Attributes::highest_level()
 
 void Attributes::highest_level(int value)
 {
-    if (Store().GetInt(Strings::CURRENT_LEVEL, 0) < value)
+    if (storedHighestLevel() < value)
     {
         Store().SetInt(Strings::CURRENT_LEVEL, value);
     }
@@ -95,6 +95,11 @@ void Attributes::highest_level(int value)
 void Attributes::SetHighestLevelExactly(int value)
 {
     Store().SetInt(Strings::CURRENT_LEVEL, value);
+}
+
+int Attributes::storedHighestLevel()
+{
+    return Store().GetInt(Strings::CURRENT_LEVEL, 0);
 }
 
 engine::LocalDateTime Attributes::diamonMachineTime()

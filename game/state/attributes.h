@@ -28,6 +28,9 @@ class Attributes
     static void highest_level(int value);
     // Writes the highest level as given, also lower (the editor's developer field).
     static void SetHighestLevelExactly(int value);
+    // The same key as stored, uncapped, 0 when absent: the map pages by it, and
+    // its value past the last level (91) says that every level is done.
+    static int storedHighestLevel();
 
     // When the gem machine is full; absent or unreadable text reads as the current time of
     // engine::Clock::Current().

@@ -10,6 +10,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/runtime.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/ui_image.h"
 #include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -265,6 +266,35 @@ TEST_F(AnimatorTest, ExitTimeOfAOneShotClipLeavesWhenTheClipEnds)
     Frames(100);
     EXPECT_EQ(a.anim.stateName(), "Open");
     EXPECT_EQ(calls.size(), 1u);
+}
+
+// A canvas widget has an image, not a world sprite; and a door's animator may
+// show its frames on a child while its events reach the door itself.
+TEST_F(AnimatorTest, ClipsShowOnACanvasImageAndOnAnotherObjectsPicture)
+{
+    GameObject& widget = rt.CreateObject("widget");
+    auto& image = widget.AddComponent<engine::UiImage>();
+    image.sprite = "Scene/picture";
+    widget.AddComponent<Animator>("anim/door");
+
+    GameObject& door = rt.CreateObject("door");
+    GameObject& slab = rt.CreateObject("slab", &door);
+    auto& slabImage = slab.AddComponent<engine::UiImage>();
+    auto& doorImage = door.AddComponent<engine::UiImage>();
+    doorImage.sprite = "Door/own";
+    auto& doorAnim = door.AddComponent<Animator>("anim/door");
+    doorAnim.picture = &slab;
+    AddReceiver(door, "door").Listen("OnOpen");
+
+    Frames(10); // 10/60 s: clip frame 1
+    EXPECT_EQ(image.sprite, "Test/dead");
+    EXPECT_EQ(image.frame, 1);
+    EXPECT_EQ(slabImage.sprite, "Test/dead");
+    EXPECT_EQ(slabImage.frame, 1);
+    EXPECT_EQ(doorImage.sprite, "Door/own") << "the door's own picture is left alone";
+    Frames(6); // 16: clip frame 2 fires on the door
+    EXPECT_EQ(slabImage.frame, 2);
+    EXPECT_EQ(calls, (Calls{"door:OnOpen@16"}));
 }
 
 TEST_F(AnimatorTest, ExitTimeOfALoopingClipWaitsForItsPointInAPlay)
