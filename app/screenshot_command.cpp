@@ -18,6 +18,7 @@
 #include "game/editor/level_editor.h"
 #include "game/levels/level_data.h"
 #include "game/levels/level_list.h"
+#include "game/levels/level_manager.h"
 #include "game/levels/scenes.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ namespace
 {
 constexpr int MAX_FRAMES = 100000;
 constexpr const char* USAGE = "usage: quarrapin screenshot SCENE OUT.png [--level N] [--frame K] [--data-dir DIR]\n"
-                              "         [--edit FILE] [--tap X,Y]...";
+                              "         [--edit FILE] [--unlock N] [--tap X,Y]...";
 constexpr int FIRST_TAP_FRAME = 2;
 constexpr int TAP_SPACING = 10;
 
@@ -84,7 +85,7 @@ bool ParseScreenshotArgs(const std::vector<std::string>& args, ScreenshotOptions
             }
             options.taps.push_back(point);
         }
-        else if (a == "--level" || a == "--frame" || a == "--data-dir")
+        else if (a == "--level" || a == "--frame" || a == "--data-dir" || a == "--unlock")
         {
             if (i + 1 >= args.size())
             {
@@ -106,6 +107,10 @@ bool ParseScreenshotArgs(const std::vector<std::string>& args, ScreenshotOptions
             if (a == "--level")
             {
                 options.level = n;
+            }
+            else if (a == "--unlock")
+            {
+                options.unlock = n;
             }
             else if (n < 1 || n > MAX_FRAMES)
             {
@@ -203,6 +208,10 @@ int RunScreenshot(const ScreenshotOptions& options, const ApplyLevel& applyLevel
     else if (options.level && applyLevel)
     {
         applyLevel(runtime, *options.level);
+    }
+    if (options.unlock)
+    {
+        game::LevelManager::unlockLevel = *options.unlock;
     }
     engine::RenderSystem& render = runtime.GetOrAddSystem<engine::RenderSystem>();
     render.SetTarget(&target);

@@ -1,10 +1,12 @@
 #pragma once
 // `quarrapin screenshot SCENE OUT.png [--level N] [--frame K] [--data-dir DIR]
-//  [--edit FILE] [--tap X,Y]...`:
+//  [--edit FILE] [--unlock N] [--tap X,Y]...`:
 // runs K frames (default 1) of a scene headless, with the offscreen target
 // at 1280 × 720, and saves the last frame as a PNG. Needs no display.
 // For the editor scene, --level N and --edit FILE open that level in it,
 // and each --tap presses a finger at a screen point (ten frames apart).
+// --unlock N opens the map as after the last level of a group: the door of
+// level N unlocks.
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -21,6 +23,8 @@ struct ScreenshotOptions
     std::string scene;
     std::filesystem::path out;
     std::optional<int> level;
+    // The level whose door the map unlocks (LevelManager::unlockLevel).
+    std::optional<int> unlock;
     int frames = 1;
     // Empty: a fresh temporary data dir, so a screenshot never reads or
     // changes the player's progress and always looks the same.
