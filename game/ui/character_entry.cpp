@@ -93,9 +93,16 @@ void CharacterEntry::Buy()
         }
         return;
     }
-    Attributes::PurchasedPlayer(id);
+    // The character and its price change hands together or not at all (a
+    // store that cannot keep it says so on screen).
+    if (!Attributes::Atomically([&] {
+            Attributes::PurchasedPlayer(id);
+            Attributes::gems(gems - cost);
+        }))
+    {
+        return;
+    }
     Report("Purchase player " + std::to_string(id));
-    Attributes::gems(gems - cost);
     // Owned now, but not selected: a further tap selects it.
     CheckState();
     if (menu)

@@ -112,12 +112,20 @@ void MainMenu::TakeGem()
     {
         return;
     }
+    engine::LocalDateTime next = GemMachine::NextTarget(gemCount, Attributes::diamonMachineTime(), Now());
+    int taken = gemCount;
+    // The gems and the machine's new target are kept together or not at all
+    // (a store that cannot keep them says so on screen; the offer stays).
+    if (!Attributes::Atomically([&] {
+            Attributes::diamonMachineTime(next);
+            Attributes::gems(Attributes::gems() + taken);
+        }))
+    {
+        return;
+    }
     gemReady = false;
     SetShown(gemImage.get(), false);
-    engine::LocalDateTime next = GemMachine::NextTarget(gemCount, Attributes::diamonMachineTime(), Now());
-    Attributes::diamonMachineTime(next);
     targetTime = next;
-    Attributes::gems(Attributes::gems() + gemCount);
     UpdateGemText();
     if (Attributes::soundOn() && !gemSFX.empty())
     {

@@ -3,10 +3,14 @@
 // time the store must hold the values from before the action or those after it, never a mix.
 #include "game/state/attributes.h"
 
+#include "engine/core/runtime.h"
 #include "engine/store/key_value_store.h"
 #include "game/gameplay/game_manager.h"
 #include "game/levels/level_manager.h"
+#include "game/ui/character_entry.h"
+#include "game/ui/main_menu.h"
 #include "tests/support/fault_vfs.h"
+#include "tests/support/menu_fixture.h"
 #include "tests/support/play_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,6 +21,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <variant>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -25,16 +30,24 @@
 namespace
 {
 namespace fs = std::filesystem;
-using Values = std::map<std::string, int>;
+using Value = std::variant<int, std::string>;
+using Values = std::map<std::string, Value>;
 
 constexpr int LEVEL = 12;
 
 struct Action
 {
+    // Where the action is taken: in a play of the fixture level, or in the main menu with its shop open.
+    enum class Scene
+    {
+        PLAY,
+        MENU
+    };
     const char* name;
     Values before;
     Values after;
-    std::function<void(testing_support::PlayScene&)> run;
+    Scene scene;
+    std::function<void()> run;
 };
 
 void PrintTo(const Action& a, std::ostream* out)
@@ -46,15 +59,37 @@ const Action ACTIONS[] = {
     {"PayForLives",
      {{"Diamonds", 5}, {"Lives", 0}},
      {{"Diamonds", 4}, {"Lives", 3}},
-     [](testing_support::PlayScene& play) { play.gm().PayAndReplay(); }},
+     Action::Scene::PLAY,
+     [] { game::GameManager::instance->PayAndReplay(); }},
     {"Death",
      {{"Diamonds", 5}, {"Lives", 3}},
      {{"Diamonds", 6}, {"Lives", 2}},
-     [](testing_support::PlayScene& play) { play.gm().FinishLevel(false); }},
+     Action::Scene::PLAY,
+     [] { game::GameManager::instance->FinishLevel(false); }},
     {"Win",
      {{"Lives", 2}, {"canPlayLevel", LEVEL}, {"star_at_level_12", 1}},
      {{"Lives", 3}, {"canPlayLevel", LEVEL + 1}, {"star_at_level_12", 2}},
-     [](testing_support::PlayScene& play) { play.gm().FinishLevel(true); }},
+     Action::Scene::PLAY,
+     [] { game::GameManager::instance->FinishLevel(true); }},
+    {"BuyACharacter",
+     {{"Diamonds", 20}, {"PurchasedPlayer1", 1}},
+     {{"Diamonds", 0}, {"PurchasedPlayer1", 0}},
+     Action::Scene::MENU,
+     [] {
+         for (game::CharacterEntry* entry : engine::Runtime::Current().FindAll<game::CharacterEntry>())
+         {
+             if (entry->id == 1)
+             {
+                 entry->Buy();
+             }
+         }
+     }},
+    // A full machine pays five gems and is full again five hours after the harness's clock.
+    {"TakeTheFreeGems",
+     {{"Diamonds", 10}, {"TargetTime", std::string("2026-03-14 09:30:00")}},
+     {{"Diamonds", 15}, {"TargetTime", std::string("2026-03-14 17:00:00")}},
+     Action::Scene::MENU,
+     [] { game::MainMenu::instance->TakeGem(); }},
 };
 
 Values Read(const fs::path& file, const Values& keys)
@@ -63,7 +98,14 @@ Values Read(const fs::path& file, const Values& keys)
     Values out;
     for (const auto& [key, value] : keys)
     {
-        out[key] = store->GetInt(key, -1);
+        if (std::holds_alternative<int>(value))
+        {
+            out[key] = store->GetInt(key, -1);
+        }
+        else
+        {
+            out[key] = store->GetString(key, "(none)");
+        }
     }
     return out;
 }
@@ -73,23 +115,36 @@ std::string Show(const Values& values)
     std::string text;
     for (const auto& [key, value] : values)
     {
-        text += key + "=" + std::to_string(value) + " ";
+        text +=
+            key + "=" +
+            (std::holds_alternative<int>(value) ? std::to_string(std::get<int>(value)) : std::get<std::string>(value)) +
+            " ";
     }
     return text;
 }
 
-// Child side: plays the fixture level with the store at `file`, then runs the action with the process to be
-// killed at its `killAt`-th write or fsync. Exits 0 when the action got through.
+// Child side: plays the fixture level (or opens the menu and its shop), switches to the store at `file`, then runs
+// the action with the process to be killed at its `killAt`-th write or fsync. Exits 0 when the action got through.
 [[noreturn]] void RunAction(const Action& action, const fs::path& file, const fs::path& scratch, int killAt)
 {
     // The harness's own data dir goes under the parent's folder, which removes it whatever happens here.
     ::setenv("TMPDIR", scratch.c_str(), 1);
     testing_support::AppHarness h;
     testing_support::PlayScene play{h};
-    testing_support::FixtureLevel level;
-    level.Floor(-5.76f, 5.76f).Door(-4.32f).Treasure(4.32f);
-    game::LevelManager::level = LEVEL;
-    play.Start(level.data);
+    testing_support::MenuScene menu{h};
+    if (action.scene == Action::Scene::PLAY)
+    {
+        testing_support::FixtureLevel level;
+        level.Floor(-5.76f, 5.76f).Door(-4.32f).Treasure(4.32f);
+        game::LevelManager::level = LEVEL;
+        play.Start(level.data);
+    }
+    else
+    {
+        menu.TutorialSeen();
+        menu.Open();
+        menu.OpenShop();
+    }
     testing_support::FaultVfs vfs;
     auto store = engine::KeyValueStore::Open(file);
     if (!store->IsPersistent())
@@ -98,7 +153,7 @@ std::string Show(const Values& values)
     }
     engine::KeyValueStore::SetCurrent(store.get());
     vfs.KillAtCall(killAt);
-    action.run(play);
+    action.run();
     ::_exit(0);
 }
 
@@ -122,7 +177,14 @@ TEST_P(AttributesDurabilityTest, AKillAtAnyWriteOrFsyncKeepsAllOrNothing)
             auto store = engine::KeyValueStore::Open(file);
             for (const auto& [key, value] : action.before)
             {
-                store->SetInt(key, value);
+                if (std::holds_alternative<int>(value))
+                {
+                    store->SetInt(key, std::get<int>(value));
+                }
+                else
+                {
+                    store->SetString(key, std::get<std::string>(value));
+                }
             }
         }
         pid_t child = ::fork();
