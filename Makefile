@@ -23,7 +23,8 @@ run: build
 	$(BUILD)/app/quarrapin $(ARGS)
 
 # The whole suite: the normal build, the sanitizer build, the built-in
-# levels' replays, and a short fuzzing run of the level parser.
+# levels' replays, and short fuzzing runs of the level parser and of the
+# whole way of a level file into a play.
 test: test-fast verify test-asan fuzz
 
 test-fast: build
@@ -36,13 +37,23 @@ test-asan: deps
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-fuzz: deps
+# Each fuzzer's output goes to a log, of which the last lines are shown; the
+# fuzzer's own status is the step's, so a crash fails `make test`. The load
+# fuzzer plays on the normal build's assets.
+fuzz: build
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DQUARRAPIN_FUZZ=ON -DQUARRAPIN_BENCH=OFF \
 	  -DBUILD_TESTING=ON -DQUARRAPIN_WERROR=$(WERROR) >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_level_data
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_level_data fuzz_level_load
 	@mkdir -p $(FUZZ_BUILD)/corpus && cp -n tests/fuzz/corpus/* $(FUZZ_BUILD)/corpus/ 2>/dev/null || true
 	@$(FUZZ_BUILD)/tests/fuzz/fuzz_level_data -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
-	  -print_final_stats=0 $(FUZZ_BUILD)/corpus 2>&1 | tail -n 3
+	  -print_final_stats=0 $(FUZZ_BUILD)/corpus > $(FUZZ_BUILD)/fuzz_level_data.log 2>&1; \
+	  status=$$?; tail -n 3 $(FUZZ_BUILD)/fuzz_level_data.log; exit $$status
+	@mkdir -p $(FUZZ_BUILD)/load_corpus && cp -n tests/fuzz/load_corpus/* assets/levels/[0-9]*.json \
+	  $(FUZZ_BUILD)/load_corpus/ 2>/dev/null || true
+	@cd $(FUZZ_BUILD) && QUARRAPIN_ASSET_DIR=$(CURDIR)/$(BUILD)/assets \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp tests/fuzz/fuzz_level_load \
+	  -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=60 -print_final_stats=0 load_corpus \
+	  > fuzz_level_load.log 2>&1; status=$$?; tail -n 3 fuzz_level_load.log; exit $$status
 
 # Every built-in level's shipped replay must win it.
 verify: build

@@ -30,6 +30,10 @@ constexpr float DEG = std::numbers::pi_v<float> / 180.0f;
 // with a positive area (a zero scale would otherwise break its mass maths).
 constexpr float MIN_HALF_EXTENT = 0.001f;
 constexpr float MIN_RADIUS = 0.001f;
+// Nor grow beyond these: Box2D's contact and time-of-impact maths lose all precision on larger shapes (and
+// assert), and no level needs anything near them (a screen is 13 units wide).
+constexpr float MAX_HALF_EXTENT = 1000.0f;
+constexpr float MAX_OFFSET = 10000.0f;
 
 b2Vec2 ToB2(Vec2 v)
 {
@@ -122,12 +126,32 @@ bool SameFit(const std::array<float, 7>& a, const std::array<float, 7>& b)
     return true;
 }
 
+bool Finite(b2Vec2 v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+// A fitted vector Box2D can work with: finite, and no longer than `limit`.
+b2Vec2 Bounded(b2Vec2 v, float limit)
+{
+    if (!Finite(v))
+    {
+        return {0.0f, 0.0f};
+    }
+    float length = v.Length();
+    return length > limit ? (limit / length) * v : v;
+}
+
 // Box fit: centre (0, 1), half axes u (2, 3) and v (4, 5), edge radius (6).
 void BuildBox(const std::array<float, 7>& fit, b2PolygonShape& poly)
 {
-    b2Vec2 c(fit[0], fit[1]), u(fit[2], fit[3]), v(fit[4], fit[5]);
+    b2Vec2 c = Bounded({fit[0], fit[1]}, MAX_OFFSET);
+    b2Vec2 u = Bounded({fit[2], fit[3]}, MAX_HALF_EXTENT), v = Bounded({fit[4], fit[5]}, MAX_HALF_EXTENT);
     float lu = u.Length(), lv = v.Length();
     float area = std::fabs(b2Cross(u, v));
+    // Box2D welds corners closer than half its slop and refuses (asserts on) a polygon left with less than
+    // three, or a sliver without area; such a shear gets the box around it instead.
+    bool sliver = 2.0f * std::min(lu, lv) < b2_linearSlop || 4.0f * area < b2_linearSlop * 2.0f * std::max(lu, lv);
     if (lu < MIN_HALF_EXTENT || lv < MIN_HALF_EXTENT || area < MIN_HALF_EXTENT * MIN_HALF_EXTENT)
     {
         // Collapsed by a zero scale or size: the smallest box around it.
@@ -143,20 +167,24 @@ void BuildBox(const std::array<float, 7>& fit, b2PolygonShape& poly)
     {
         poly.SetAsBox(lu, lv, c, std::atan2(u.y, u.x));
     }
+    else if (sliver)
+    {
+        poly.SetAsBox(std::fabs(u.x) + std::fabs(v.x), std::fabs(u.y) + std::fabs(v.y), c, 0.0f);
+    }
     else
     {
         // Sheared by a non-uniform scale under a turned parent.
         b2Vec2 points[4] = {c - u - v, c + u - v, c + u + v, c - u + v};
         poly.Set(points, 4);
     }
-    poly.m_radius = b2_polygonRadius + std::max(fit[6], 0.0f);
+    poly.m_radius = b2_polygonRadius + std::clamp(std::isfinite(fit[6]) ? fit[6] : 0.0f, 0.0f, MAX_HALF_EXTENT);
 }
 
 // Circle fit: centre (0, 1), radius (2).
 void BuildCircle(const std::array<float, 7>& fit, b2CircleShape& circle)
 {
-    circle.m_p.Set(fit[0], fit[1]);
-    circle.m_radius = std::max(fit[2], MIN_RADIUS);
+    circle.m_p = Bounded({fit[0], fit[1]}, MAX_OFFSET);
+    circle.m_radius = std::isfinite(fit[2]) ? std::clamp(fit[2], MIN_RADIUS, MAX_HALF_EXTENT) : MIN_RADIUS;
 }
 
 // Active in the hierarchy and neither it nor a parent marked for destruction.
@@ -948,6 +976,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
         {
             s.version = v;
             Frame f = FrameOf(t);
+            if (!Finite(f.p) || !std::isfinite(f.angle))
+            {
+                // Box2D cannot place a body there; it stays where it was until the object has a place again.
+                f.p = s.position;
+                f.angle = s.angle;
+            }
             bool moved = !(f.p == s.position) || f.angle != s.angle;
             if (moved)
             {
@@ -1185,7 +1219,7 @@ std::vector<Collider*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, ui
     w.SyncAll();
     b2CircleShape circle;
     circle.m_p = ToB2(center);
-    circle.m_radius = std::max(radius, 0.0f);
+    circle.m_radius = std::clamp(radius, 0.0f, Physics::MAX_RAY_DISTANCE);
     b2AABB box;
     box.lowerBound.Set(center.x - circle.m_radius, center.y - circle.m_radius);
     box.upperBound.Set(center.x + circle.m_radius, center.y + circle.m_radius);
@@ -1284,6 +1318,11 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, flo
     ray.triggers = includeTriggers;
     b2Vec2 p1 = ToB2(origin);
     b2Vec2 p2 = ToB2(origin + dir * distance);
+    if (!Finite(p2) || !((p2 - p1).LengthSquared() > 0.0f))
+    {
+        // Far from the origin a short ray rounds to no length at all, which Box2D cannot cast.
+        return std::nullopt;
+    }
     w.world->RayCast(&ray, p1, p2);
     if (!ray.best)
     {

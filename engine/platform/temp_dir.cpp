@@ -4,6 +4,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstring>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -68,7 +69,12 @@ TempDir::TempDir(std::string_view prefix)
         error_ = "no temporary folder to make it in (" + ec.message() + ")";
         return;
     }
-    RemoveLeftovers(base, std::string(prefix));
+    // Once per prefix and process: a tool makes one for every play, and the temp dir may hold many entries.
+    static std::set<std::string> swept;
+    if (swept.insert((base / std::string(prefix)).string()).second)
+    {
+        RemoveLeftovers(base, std::string(prefix));
+    }
     std::string pattern =
         (base / (std::string(prefix) + "-" + std::to_string(static_cast<long>(::getpid())) + "-XXXXXX")).string();
     if (char* made = ::mkdtemp(pattern.data()))

@@ -5,6 +5,7 @@
 #include "engine/core/runtime.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/levels/asset_level_data.h"
+#include "game/levels/level_limits.h"
 #include "game/levels/level_list.h"
 #include "game/levels/scenes.h"
 #include "game/objects/flying_trap.h"
@@ -112,20 +113,19 @@ void LevelManager::Load(const std::optional<LevelData>& record)
         return;
     }
     Clear();
-    for (const LevelObjectData& entry : record->objects)
-    {
+    // Skip what cannot be placed and build the rest of the level.
+    LevelLimits::ForEachPlaceable(*record, [](std::size_t index, const LevelObjectData& entry) {
         engine::GameObject* object = engine::Instantiate(entry.path);
         Item* item = object ? object->GetComponent<Item>() : nullptr;
         if (!item)
         {
-            // Skip what cannot be placed and build the rest of the level.
-            engine::Log::Error("Level object '" + entry.path +
-                               "' skipped: " + (object ? "its template has no item" : "no such template"));
+            engine::Log::Error(
+                LevelLimits::SkippedLine(index, entry, object ? "its template has no item" : "no such template"));
             if (object)
             {
                 engine::Destroy(object);
             }
-            continue;
+            return;
         }
         // Walking and flying traps take their path data here, before the
         // placement. Only the exact classes do: a type derived from one of
@@ -141,7 +141,7 @@ void LevelManager::Load(const std::optional<LevelData>& record)
             static_cast<MovingTrap*>(item)->LoadAditionalData(entry);
         }
         item->LoadData(entry);
-    }
+    });
     if (!record->background.empty())
     {
         if (auto* renderer = background.get())

@@ -243,8 +243,8 @@ TEST_F(LevelLoadTest, EntriesThatNameNoPlaceableTemplateAreSkippedAndTheRestIsBu
     EXPECT_EQ(PlacedPaths(), (std::vector<std::string>{"Bricks/Level1/Floor", "Traps/Spike"}));
     EXPECT_EQ(h.runtime().FindAll<game::Trap>().size(), 1u);
     EXPECT_EQ(h.runtime().Find("Plain"), nullptr) << "the unplaceable instance is removed";
-    EXPECT_EQ(h.log().Count("Level object 'Bricks/Level9/Nothing' skipped: no such template"), 1) << h.log().Dump();
-    EXPECT_EQ(h.log().Count("Level object 'Test/Plain' skipped: its template has no item"), 1) << h.log().Dump();
+    EXPECT_EQ(h.log().Count("Level object 1 'Bricks/Level9/Nothing' skipped: no such template"), 1) << h.log().Dump();
+    EXPECT_EQ(h.log().Count("Level object 2 'Test/Plain' skipped: its template has no item"), 1) << h.log().Dump();
 }
 
 TEST_F(LevelLoadTest, PlacementTakesPositionScaleAndRotationFromTheRecord)
