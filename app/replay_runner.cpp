@@ -10,6 +10,7 @@
 #include "engine/platform/headless/scripted_input.h"
 #include "engine/platform/temp_dir.h"
 #include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
 #include "engine/store/clock.h"
 #include "engine/core/time.h"
 #include "game/game_statics.h"
@@ -59,6 +60,8 @@ ReplayOutcome Play(const std::function<void()>& start, const Replay& replay, con
     {
         render = &rt.GetOrAddSystem<engine::RenderSystem>();
         render->SetTarget(&*target);
+        // A saved frame is the same whichever other frames were saved.
+        render->renderer()->SetRepeatableFrames(true);
     }
     start();
     rt.scenes().ApplyPending();

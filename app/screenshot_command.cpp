@@ -11,6 +11,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/headless/offscreen_target.h"
 #include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
 #include "engine/services/local_advertising_view.h"
 #include "engine/platform/headless/scripted_input.h"
 #include "engine/core/file_read.h"
@@ -215,6 +216,7 @@ int RunScreenshot(const ScreenshotOptions& options, const ApplyLevel& applyLevel
     }
     engine::RenderSystem& render = runtime.GetOrAddSystem<engine::RenderSystem>();
     render.SetTarget(&target);
+    render.renderer()->SetRepeatableFrames(true);
     // The placeholder adverts, as the window shows them.
     engine::LocalAdvertisingView::Install(runtime);
     runtime.scenes().Load(options.scene);

@@ -4,12 +4,11 @@
 #include "engine/anim/animator_controller.h"
 #include "engine/anim/sprite_catalog.h"
 #include "engine/core/assets.h"
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace engine
 {
@@ -27,27 +26,14 @@ std::shared_ptr<const AnimatorController> LoadControllerFile(std::string_view pa
         return nullptr;
     }
     const std::string where = "Animator controller " + file->string() + ": ";
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(*file, ec))
+    FileRead read = ReadRegularFile(*file, MAX_CONTROLLER_BYTES);
+    if (!read.ok())
     {
-        Log::Error(where + "file not found");
-        return nullptr;
-    }
-    if (std::filesystem::file_size(*file, ec) > MAX_CONTROLLER_BYTES || ec)
-    {
-        Log::Error(where + "file too large");
-        return nullptr;
-    }
-    std::ifstream in(*file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in)
-    {
-        Log::Error(where + "cannot read the file");
+        Log::Error(where + (read.missing ? std::string("file not found") : "the file " + read.error));
         return nullptr;
     }
     std::vector<std::string> faults;
-    auto controller = AnimatorController::Parse(text.str(), catalog, faults);
+    auto controller = AnimatorController::Parse(read.text, catalog, faults);
     for (const std::string& fault : faults)
     {
         Log::Error(where + fault);

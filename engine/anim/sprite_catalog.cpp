@@ -1,12 +1,7 @@
 #include "engine/anim/sprite_catalog.h"
 
 #include "engine/core/assets.h"
-#include "engine/core/log.h"
-
-#include <nlohmann/json.hpp>
-
-#include <fstream>
-#include <sstream>
+#include "engine/core/sprite_manifest.h"
 
 namespace engine
 {
@@ -14,44 +9,9 @@ namespace engine
 std::shared_ptr<const ManifestSpriteCatalog> ManifestSpriteCatalog::Load(const std::filesystem::path& manifestFile)
 {
     auto catalog = std::make_shared<ManifestSpriteCatalog>();
-    const std::string where = "Sprite manifest " + manifestFile.string() + ": ";
-    std::ifstream in(manifestFile, std::ios::binary);
-    if (!in)
+    for (auto& [path, entry] : SpriteManifest::Read(manifestFile))
     {
-        Log::Error(where + "file not found");
-        return catalog;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("sprites") || !root["sprites"].is_object())
-    {
-        Log::Error(where + "not a sprite manifest (no \"sprites\" object)");
-        return catalog;
-    }
-    for (const auto& [path, entry] : root["sprites"].items())
-    {
-        Sheet sheet;
-        if (entry.is_object())
-        {
-            if (auto count = entry.find("frameCount"); count != entry.end() && count->is_number_integer())
-            {
-                sheet.frameCount = count->get<int>();
-            }
-            if (auto names = entry.find("frames"); names != entry.end() && names->is_array())
-            {
-                for (const auto& name : *names)
-                {
-                    sheet.frameNames.push_back(name.is_string() ? name.get<std::string>() : std::string());
-                }
-            }
-        }
-        if (sheet.frameCount < 1)
-        {
-            Log::Error(where + "sprite '" + path + "' has no frames");
-            continue;
-        }
-        catalog->sprites_.emplace(path, std::move(sheet));
+        catalog->sprites_.emplace(path, Sheet{entry.frameCount, std::move(entry.frameNames)});
     }
     return catalog;
 }

@@ -1,5 +1,6 @@
 #include "engine/render/image.h"
 
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 
 #include <SDL.h>
@@ -7,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace engine
 {
@@ -25,6 +28,90 @@ bool Image::IsOpaque() const
 namespace
 {
 constexpr int MAX_IMAGE_SIDE = 16384;
+// 16 megapixels, 64 MB decoded: four times the largest picture of the art (2560 × 1440).
+constexpr long long MAX_IMAGE_PIXELS = 4096LL * 4096LL;
+// An image file or reply this large is no picture of the game's.
+constexpr size_t MAX_IMAGE_BYTES = 64u << 20;
+
+struct HeaderSize
+{
+    long long width = 0;
+    long long height = 0;
+};
+
+uint32_t BigEndian(const uint8_t* p, int bytes)
+{
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+    {
+        v = (v << 8) | p[i];
+    }
+    return v;
+}
+
+uint32_t LittleEndian(const uint8_t* p, int bytes)
+{
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+    {
+        v = (v << 8) | p[i];
+    }
+    return v;
+}
+
+// The picture's size as its header says, read before anything is decoded: PNG (IHDR), JPEG (the frame
+// header) and BMP. Nothing, with the reason, for any other data or a header cut short.
+std::optional<HeaderSize> ReadHeaderSize(const uint8_t* d, size_t n, std::string& why)
+{
+    static const uint8_t PNG[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (n >= 8 && std::memcmp(d, PNG, 8) == 0)
+    {
+        if (n < 24 || std::memcmp(d + 12, "IHDR", 4) != 0)
+        {
+            why = "its PNG header is cut short";
+            return std::nullopt;
+        }
+        return HeaderSize{BigEndian(d + 16, 4), BigEndian(d + 20, 4)};
+    }
+    if (n >= 3 && d[0] == 0xff && d[1] == 0xd8 && d[2] == 0xff)
+    {
+        // Segments up to the first frame header (SOF0 to SOF15, less the tables C4, C8 and CC).
+        size_t at = 2;
+        while (at + 4 <= n && d[at] == 0xff)
+        {
+            uint8_t marker = d[at + 1];
+            size_t length = BigEndian(d + at + 2, 2);
+            if (marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc)
+            {
+                if (at + 9 > n)
+                {
+                    break;
+                }
+                return HeaderSize{BigEndian(d + at + 7, 2), BigEndian(d + at + 5, 2)};
+            }
+            if (length < 2)
+            {
+                break;
+            }
+            at += 2 + length;
+        }
+        why = "its JPEG header has no frame size";
+        return std::nullopt;
+    }
+    if (n >= 2 && d[0] == 'B' && d[1] == 'M')
+    {
+        if (n < 26)
+        {
+            why = "its BMP header is cut short";
+            return std::nullopt;
+        }
+        long long w = static_cast<int32_t>(LittleEndian(d + 18, 4));
+        long long h = static_cast<int32_t>(LittleEndian(d + 22, 4));
+        return HeaderSize{w < 0 ? -w : w, h < 0 ? -h : h};
+    }
+    why = "it is not a PNG, JPEG or BMP image";
+    return std::nullopt;
+}
 
 std::optional<Image> FromSurface(SDL_Surface* loaded, const std::string& what)
 {
@@ -283,20 +370,51 @@ void ResampleInto(const Image& source, PixelRect part, Image& into, PixelRect at
 }
 } // namespace
 
+namespace
+{
+// Checks the header's size against the bounds, then decodes.
+std::optional<Image> Decode(const void* data, size_t size, const std::string& what)
+{
+    if (!data || size == 0 || size > MAX_IMAGE_BYTES)
+    {
+        Log::Error("Cannot decode image " + what + ": no data or more than " + std::to_string(MAX_IMAGE_BYTES) +
+                   " bytes");
+        return std::nullopt;
+    }
+    std::string why;
+    std::optional<HeaderSize> header = ReadHeaderSize(static_cast<const uint8_t*>(data), size, why);
+    if (!header)
+    {
+        Log::Error("Cannot decode image " + what + ": " + why);
+        return std::nullopt;
+    }
+    if (header->width <= 0 || header->height <= 0 || header->width > MAX_IMAGE_SIDE ||
+        header->height > MAX_IMAGE_SIDE || header->width * header->height > MAX_IMAGE_PIXELS)
+    {
+        Log::Error("Image " + what + " is " + std::to_string(header->width) + " x " + std::to_string(header->height) +
+                   " pixels, beyond the limit of " + std::to_string(MAX_IMAGE_PIXELS) + " pixels and " +
+                   std::to_string(MAX_IMAGE_SIDE) + " a side; not decoded");
+        return std::nullopt;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    return FromSurface(rw ? IMG_Load_RW(rw, 1) : nullptr, what);
+}
+} // namespace
+
 std::optional<Image> LoadImage(const std::filesystem::path& file)
 {
-    return FromSurface(IMG_Load(file.string().c_str()), file.string());
+    FileRead read = ReadRegularFile(file, MAX_IMAGE_BYTES);
+    if (!read.ok())
+    {
+        Log::Error("Cannot read image " + file.string() + ": it " + read.error);
+        return std::nullopt;
+    }
+    return Decode(read.text.data(), read.text.size(), file.string());
 }
 
 std::optional<Image> DecodeImage(const void* data, size_t size)
 {
-    if (!data || size == 0 || size > (64u << 20))
-    {
-        Log::Error("Cannot decode image: no data or too much");
-        return std::nullopt;
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    return FromSurface(rw ? IMG_Load_RW(rw, 1) : nullptr, "from memory");
+    return Decode(data, size, "from memory");
 }
 
 bool SavePng(const Image& image, const std::filesystem::path& file)

@@ -50,7 +50,9 @@ struct PixelRect
     int height = 0;
 };
 
-// Decodes a PNG (or any format SDL_image reads); nothing, with a log line, on failure.
+// Decodes a PNG, JPEG or BMP file (a regular file of at most 64 MB) or data; nothing, with a log line, on any
+// failure. The size the header gives is checked before anything is decoded: at most 16384 pixels a side and
+// 16 megapixels in all.
 std::optional<Image> LoadImage(const std::filesystem::path& file);
 std::optional<Image> DecodeImage(const void* data, size_t size);
 bool SavePng(const Image& image, const std::filesystem::path& file);

@@ -431,8 +431,8 @@ bool Renderer::DrawSprite(const SpriteDraw& d)
     bool sliced = d.sliced && sprite->info.sliced();
     // Normally the texture is made at the drawn size; a sprite whose size
     // keeps changing, or one too large for a texture, draws scaled.
-    bool atSourceSize =
-        !sliced && (cache.buildsInWindow >= CHURN_BUILDS || w > MAX_TEXTURE_SIDE || h > MAX_TEXTURE_SIDE);
+    bool churning = !repeatableFrames_ && cache.buildsInWindow >= CHURN_BUILDS;
+    bool atSourceSize = !sliced && (churning || w > MAX_TEXTURE_SIDE || h > MAX_TEXTURE_SIDE);
     int tw = atSourceSize ? part.width : w;
     int th = atSourceSize ? part.height : h;
     if (tw > MAX_TEXTURE_SIDE || th > MAX_TEXTURE_SIDE)

@@ -120,11 +120,21 @@ class Renderer
     // Frees every cached texture (they are rebuilt on demand).
     void ClearCaches();
 
+    // On: every sprite is made at the size it is drawn at, whatever sizes it had in the frames drawn before, so
+    // a frame's picture depends on that frame alone (the tools save frames that are compared byte for byte).
+    // Off (a window): a sprite whose size keeps changing draws scaled from its source instead of being scaled
+    // again every frame, which is cheaper but follows the drawing history.
+    void SetRepeatableFrames(bool on)
+    {
+        repeatableFrames_ = on;
+    }
+
   private:
     struct Impl;
     RenderTarget& target_;
     std::unique_ptr<Impl> impl_;
     Stats stats_;
+    bool repeatableFrames_ = false;
 };
 
 } // namespace engine

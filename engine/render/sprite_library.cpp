@@ -2,11 +2,9 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
-
-#include <nlohmann/json.hpp>
+#include "engine/core/sprite_manifest.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <set>
 
@@ -43,12 +41,6 @@ std::filesystem::path SpriteDir()
     return AssetDir() / "sprites";
 }
 
-int IntField(const nlohmann::json& j, const char* name, int fallback)
-{
-    auto it = j.find(name);
-    return it != j.end() && it->is_number_integer() ? it->get<int>() : fallback;
-}
-
 // Reads sprites/manifest.json once per asset dir. A broken manifest is
 // reported and ignored; PNGs still load with defaults.
 void ReadManifest()
@@ -68,60 +60,25 @@ void ReadManifest()
     s.manifestDir = dir;
     std::filesystem::path file = SpriteDir() / "manifest.json";
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
+    if (!std::filesystem::exists(file, ec))
     {
         return;
     }
-    std::ifstream in(file, std::ios::binary);
-    nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("sprites") || !root["sprites"].is_object())
+    for (auto& [path, m] : SpriteManifest::Read(file))
     {
-        Log::Error("Sprite manifest " + file.string() + " is not readable; sprites load with default sizes");
-        return;
-    }
-    for (const auto& [path, j] : root["sprites"].items())
-    {
-        if (!j.is_object())
-        {
-            Log::Warning("Sprite manifest: entry '" + path + "' is not an object");
-            continue;
-        }
-        SpriteInfo info;
-        info.width = IntField(j, "width", 0);
-        info.height = IntField(j, "height", 0);
-        info.frameCount = std::max(IntField(j, "frameCount", 1), 1);
-        info.frameWidth = IntField(j, "frameWidth", info.width / info.frameCount);
-        info.frameHeight = IntField(j, "frameHeight", info.height);
-        if (auto ppu = j.find("pixelsPerUnit"); ppu != j.end() && ppu->is_number() && ppu->get<float>() > 0.0f)
-        {
-            info.pixelsPerUnit = ppu->get<float>();
-        }
-        if (auto pivot = j.find("pivot"); pivot != j.end() && pivot->is_array() && pivot->size() == 2 &&
-                                          (*pivot)[0].is_number() && (*pivot)[1].is_number())
-        {
-            info.pivotX = (*pivot)[0].get<float>();
-            info.pivotY = (*pivot)[1].get<float>();
-        }
-        if (auto border = j.find("border"); border != j.end() && border->is_array() && border->size() == 4)
-        {
-            for (size_t i = 0; i < 4; ++i)
-            {
-                info.border[i] = (*border)[i].is_number_integer() ? std::max((*border)[i].get<int>(), 0) : 0;
-            }
-        }
-        if (auto names = j.find("frames"); names != j.end() && names->is_array())
-        {
-            for (const auto& n : *names)
-            {
-                info.frameNames.push_back(n.is_string() ? n.get<std::string>() : std::string());
-            }
-        }
         Entry entry;
-        entry.info = std::move(info);
+        entry.info.width = m.width;
+        entry.info.height = m.height;
+        entry.info.frameWidth = m.frameWidth;
+        entry.info.frameHeight = m.frameHeight;
+        entry.info.frameCount = m.frameCount;
+        entry.info.pixelsPerUnit = m.pixelsPerUnit;
+        entry.info.pivotX = m.pivotX;
+        entry.info.pivotY = m.pivotY;
+        entry.info.border = m.border;
+        entry.info.frameNames = std::move(m.frameNames);
         entry.fromManifest = true;
-        std::string fileName =
-            j.contains("file") && j["file"].is_string() ? j["file"].get<std::string>() : path + ".png";
-        entry.file = SpriteDir() / fileName;
+        entry.file = std::move(m.file);
         s.entries.insert_or_assign(path, std::move(entry));
     }
 }
@@ -131,8 +88,8 @@ void Complete(SpriteInfo& info, const Image& image)
 {
     info.width = image.width;
     info.height = image.height;
-    info.frameCount = std::max(info.frameCount, 1);
-    if (info.frameWidth <= 0 || info.frameWidth * info.frameCount > image.width)
+    info.frameCount = std::clamp(info.frameCount, 1, SpriteManifest::MAX_FRAMES);
+    if (info.frameWidth <= 0 || static_cast<long long>(info.frameWidth) * info.frameCount > image.width)
     {
         info.frameWidth = image.width / info.frameCount;
     }

@@ -47,6 +47,19 @@ void LocalAnalytics::LogEvent(const std::string& category, const std::string& ac
 
 void LocalAnalytics::Append(const std::string& line)
 {
+    std::error_code ec;
+    std::uintmax_t size = std::filesystem::file_size(file_, ec);
+    if (!ec && size + line.size() + 1 > maxBytes_)
+    {
+        std::filesystem::path previous = file_;
+        previous += ".1";
+        std::filesystem::rename(file_, previous, ec);
+        if (ec)
+        {
+            // Never let it grow on: start it again instead.
+            std::filesystem::remove(file_, ec);
+        }
+    }
     std::ofstream out(file_, std::ios::app);
     out << line << '\n';
     if (!out && !reportedFailure_)

@@ -1,8 +1,12 @@
 #pragma once
 // Analytics kept on this machine: each report is appended as one JSON line
-// to a file in the data dir, for the team to read.
+// to a file in the data dir, for the team to read. The file is kept under
+// a bound: a report that would take it past maxBytes first moves it to
+// "<file>.1" (replacing the one there), so the two hold the latest reports
+// and never more than twice the bound.
 #include "engine/services/analytics.h"
 
+#include <cstdint>
 #include <filesystem>
 
 namespace engine
@@ -11,7 +15,11 @@ namespace engine
 class LocalAnalytics : public AnalyticsService
 {
   public:
-    explicit LocalAnalytics(std::filesystem::path file) : file_(std::move(file))
+    // About 5,000 reports (a report is some 100 bytes).
+    static constexpr std::uintmax_t MAX_FILE_BYTES = 512u * 1024u;
+
+    explicit LocalAnalytics(std::filesystem::path file, std::uintmax_t maxBytes = MAX_FILE_BYTES)
+        : file_(std::move(file)), maxBytes_(maxBytes)
     {
     }
     void LogScreen(const std::string& name) override;
@@ -21,6 +29,7 @@ class LocalAnalytics : public AnalyticsService
   private:
     void Append(const std::string& line);
     std::filesystem::path file_;
+    std::uintmax_t maxBytes_;
     bool reportedFailure_ = false;
 };
 

@@ -182,6 +182,29 @@ TEST(ReplayCommandTest, FramesFolderThatCannotBeMadeFailsBeforePlaying)
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
+// A saved frame shows that frame alone: which other frames were saved before it changes nothing, so frames of
+// two runs compare byte for byte.
+TEST(ReplayCommandTest, AFrameIsTheSameWhicheverOtherFramesAreSaved)
+{
+    testing_support::TempDir dir;
+    const std::string level = std::string(QUARRAPIN_SOURCE_DIR) + "/assets/levels/20.json";
+    const std::string taps = std::string(QUARRAPIN_SOURCE_DIR) + "/assets/levels/replays/20.json";
+    for (const char* every : {"10", "30"})
+    {
+        Result r = Replay({level, taps, "--frames", (dir.path() / every).string(), "--every", every});
+        ASSERT_EQ(r.err, "") << every;
+    }
+    int compared = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path() / "30"))
+    {
+        const fs::path other = dir.path() / "10" / entry.path().filename();
+        ASSERT_TRUE(fs::exists(other)) << other;
+        EXPECT_EQ(ReadBytes(entry.path()), ReadBytes(other)) << entry.path().filename();
+        ++compared;
+    }
+    EXPECT_GE(compared, 4) << "the play was too short to compare frames";
+}
+
 // With no temporary folder to play in, a tool stops with a reason instead of falling back to the player's own
 // data dir, which stays byte for byte as it was.
 TEST(ReplayCommandTest, ToolsWithoutATemporaryFolderLeaveThePlayersStoreAlone)

@@ -1,4 +1,5 @@
 // Sprites by resource path: the build's manifest, PNGs without an entry, broken files.
+#include "engine/anim/sprite_catalog.h"
 #include "engine/core/assets.h"
 #include "engine/render/sprite_library.h"
 #include "tests/support/log_capture.h"
@@ -94,6 +95,65 @@ TEST_F(SpriteLibraryTest, BrokenFilesAreReportedAndNeverCrash)
         missing += line.text.rfind("Missing sprite", 0) == 0 ? 1 : 0;
     }
     EXPECT_EQ(missing, 3) << "each missing path is reported once\n" << log.Dump();
+}
+
+// Nothing a manifest says is trusted before it is checked: each entry below would have the game spend memory
+// without bound or read a file outside the art; each is left out with its reason, the good one stays, and the
+// animator's catalog, reading the same file, agrees.
+TEST_F(SpriteLibraryTest, ManifestEntriesBeyondTheBoundsAreLeftOut)
+{
+    ASSERT_TRUE(engine::SavePng(Image(40, 40), dir.path() / "sprites/Chars/ok.png"));
+    Write("sprites/manifest.json", R"({"sprites": {
+        "Chars/ok": {"width": 40, "height": 40, "frameCount": 1},
+        "Chars/countless": {"width": 40, "height": 40, "frameCount": 2000000000},
+        "Chars/overflow": {"width": 100, "height": 40, "frameWidth": 1073741824, "frameCount": 4},
+        "Chars/toowide": {"width": 100, "height": 40, "frameWidth": 40, "frameCount": 3},
+        "Chars/huge": {"width": 100000, "height": 40},
+        "Chars/escape": {"file": "../../../../etc/passwd"},
+        "Chars/absolute": {"file": "/etc/passwd"},
+        "Chars/names": {"frameCount": 1, "frames": ["a", "b"]},
+        "Chars/pivot": {"pivot": [1e300, 0]}}})");
+    struct Case
+    {
+        const char* path;
+        const char* reason;
+    };
+    const Case refused[] = {
+        {"Chars/countless", "\"frameCount\" must be a whole number from 1 to 256"},
+        {"Chars/overflow", "\"frameWidth\" must be a whole number from 0 to 16384"},
+        {"Chars/toowide", "3 frames of 40 pixels do not fit 100 pixels"},
+        {"Chars/huge", "\"width\" must be a whole number from 0 to 16384"},
+        {"Chars/escape", "\"file\" must name a file inside the sprite folder"},
+        {"Chars/absolute", "\"file\" must name a file inside the sprite folder"},
+        {"Chars/names", "2 frame names for 1 frames"},
+        {"Chars/pivot", "\"pivot\" must be two finite numbers"},
+    };
+    EXPECT_EQ(SpriteLibrary::Paths(), std::vector<std::string>{"Chars/ok"});
+    auto catalog = engine::ManifestSpriteCatalog::LoadDefault();
+    EXPECT_EQ(catalog->size(), 1u);
+    for (const Case& c : refused)
+    {
+        EXPECT_TRUE(log.Contains(std::string("sprite '") + c.path + "' left out: " + c.reason)) << c.path << "\n"
+                                                                                               << log.Dump();
+        EXPECT_EQ(SpriteLibrary::Info(c.path), nullptr) << c.path;
+        EXPECT_FALSE(catalog->FrameCount(c.path).has_value()) << c.path;
+    }
+    EXPECT_NE(SpriteLibrary::Find("Chars/ok"), nullptr);
+}
+
+// An image is refused by the size its header gives, before a byte of it is decoded.
+TEST_F(SpriteLibraryTest, OversizedImagesAreRefusedFromTheirHeader)
+{
+    // A PNG signature and header claiming 16384 × 16384 pixels (1 GB decoded), and nothing after it.
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x40\0\0\0\x40\0\x08\x06\0\0\0", 29);
+    Write("sprites/Chars/vast.png", png);
+    log.Clear();
+    EXPECT_EQ(SpriteLibrary::Find("Chars/vast"), nullptr);
+    EXPECT_TRUE(log.Contains("is 16384 x 16384 pixels, beyond the limit of 16777216 pixels")) << log.Dump();
+    EXPECT_FALSE(engine::DecodeImage(png.data(), png.size()).has_value());
+    const std::string gif = "GIF89a\x10\0\x10\0";
+    EXPECT_FALSE(engine::DecodeImage(gif.data(), gif.size()).has_value());
+    EXPECT_TRUE(log.Contains("it is not a PNG, JPEG or BMP image")) << log.Dump();
 }
 
 TEST_F(SpriteLibraryTest, SpritesAddedAtRunTimeReplaceAndBumpTheVersion)
