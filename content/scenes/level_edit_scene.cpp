@@ -1,20 +1,23 @@
 // The level editor: the level's backdrop and grid exactly where the play
-// scene shows them, the door and the treasure placed from the start, and
-// an overlay that leaves the play area visible: a tool strip along the top
-// (hidden and shown by its toggle), the Play control, the selected object's
-// panel at the bottom, the trash corner, the alerts and the status toast.
+// scene shows them, the door and the treasure placed from the start, the
+// finger's marker, and an overlay that leaves the play area visible: a tool
+// strip along the top (hidden and shown by its toggle) with the palettes,
+// the files and the import, the Play control, the selected object's panel
+// at the bottom, the trash corner, the alerts and the status toast.
 // Every control is at least 64 canvas pixels, for a finger on a phone.
+#include "content/catalogues/editor_catalogues.h"
 #include "content/layers.h"
+#include "content/scenes/editor_dialogs.h"
 #include "content/scenes/scene_parts.h"
 #include "content/scenes/scene_table.h"
 #include "content/scenes/ui_parts.h"
 #include "content/templates/template_parts.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_builder.h"
@@ -25,10 +28,11 @@
 #include "game/editor/object_control_panel.h"
 #include "game/editor/scale_box.h"
 #include "game/editor/toolbox.h"
+#include "game/editor/touch_point.h"
+#include "game/editor/touch_selector.h"
 #include "game/ui/alert.h"
 #include "game/ui/dialog_animation.h"
 #include "game/ui/toast.h"
-#include "game/ui/toast_timer.h"
 
 namespace content
 {
@@ -43,7 +47,9 @@ using engine::Vec2;
 
 constexpr int EDITOR_SORT_ORDER = 10;
 constexpr float TOOL = 64.0f;      // a tool button
-constexpr float TOOL_STEP = 76.0f; // from one tool button to the next
+constexpr float TOOL_STEP = 70.0f; // from one tool button to the next
+constexpr float TOOL_GAP = 14.0f;  // between groups of tool buttons
+constexpr float TOUCH_SIZE = 0.3f; // the finger marker's trigger, in world units
 // The grid covers the play area the shipped levels use: 18 x 10 cells of 0.72.
 constexpr int GRID_COLUMNS = 18;
 constexpr int GRID_ROWS = 10;
@@ -112,32 +118,15 @@ game::Alert& BuildAlert(GameObject& canvas, const std::string& name, const std::
     return alert;
 }
 
-game::Toast& BuildToast(GameObject& canvas)
-{
-    engine::UiImage& pill = UiBuilder::CreateImage(
-        canvas, "Toast", UiLayout::At({0.0f, 170.0f}, {640.0f, 76.0f}, {0.5f, 0.0f}), "UI/Toast");
-    pill.raycastTarget = false;
-    GameObject& o = pill.gameObject();
-    engine::UiText& text = UiBuilder::CreateText(o, "Message", UiLayout::Fill(10.0f), "", 32.0f);
-    text.bold = true;
-    text.raycastTarget = false;
-    auto& toast = o.AddComponent<game::Toast>();
-    toast.message = &text;
-    auto& timer = o.AddComponent<game::ToastTimer>();
-    timer.toast = &toast;
-    timer.fade = &o.AddComponent<engine::CanvasGroup>();
-    o.SetActive(false);
-    return toast;
-}
-
-// The tool strip along the top, and the toggle that hides it.
-void BuildTools(GameObject& canvas, game::LevelEditor& editor, GameObject& gridLines)
+// The tool strip along the top, the toggle that hides it, and the Play
+// control beside it; answers the strip and where its next button goes.
+GameObject& BuildTools(GameObject& canvas, game::LevelEditor& editor, GameObject& gridLines, float& x)
 {
     engine::UiImage& strip =
         UiBuilder::CreateImage(canvas, "ToolArea", UiLayout::At({0.0f, -44.0f}, {1280.0f, 88.0f}, {0.5f, 1.0f}),
                                "UI/PanelDark", {1.0f, 1.0f, 1.0f, 0.8f});
     GameObject& area = strip.gameObject();
-    float x = 116.0f;
+    x = 112.0f;
     auto next = [&x] {
         const float at = x;
         x += TOOL_STEP;
@@ -145,26 +134,10 @@ void BuildTools(GameObject& canvas, game::LevelEditor& editor, GameObject& gridL
     };
     Tool(area, "New", "Editor/ToolNew", next(), [] { Editor()->Clear(); });
     Tool(area, "Grid", "Editor/ToolGrid", next(), [g = &gridLines] { g->SetActive(!g->activeSelf()); });
-    x += 20.0f;
+    x += TOOL_GAP;
     editor.undoButton = &Tool(area, "Undo", "Editor/ToolUndo", next(), [] { Editor()->Undo(); });
     editor.redoButton = &Tool(area, "Redo", "Editor/ToolRedo", next(), [] { Editor()->Redo(); });
-    x += 20.0f;
-    Tool(area, "Home", "UI/ButtonHome", next(), [] {
-        if (Editor() && Editor()->alert)
-        {
-            Editor()->alert->Open("Leave the editor?", [] { Editor()->Leave(); });
-        }
-    });
-
-    // The developer's field: the highest unlocked level.
-    engine::InputField& unlock = UiBuilder::CreateInputField(
-        area, "UnlockLevel", UiLayout::At({-270.0f, 0.0f}, {150.0f, 64.0f}, {1.0f, 0.5f}), "UI/Card", "Level", 30.0f);
-    unlock.onEndEdit.push_back([f = &unlock](const std::string&) {
-        if (Editor())
-        {
-            Editor()->UnlockLevel(*f);
-        }
-    });
+    x += TOOL_GAP;
 
     GameObject& toggleObject =
         Tool(canvas, "Toolbox", "UI/ButtonMenu", {50.0f, -44.0f}, nullptr, {0.0f, 1.0f}).gameObject();
@@ -173,6 +146,44 @@ void BuildTools(GameObject& canvas, game::LevelEditor& editor, GameObject& gridL
     toggleObject.GetComponent<Button>()->onClick.push_back([t = &toolbox] { t->Toogle(); });
 
     Tool(canvas, "Play", "Editor/ToolPlay", {-56.0f, -44.0f}, [] { Editor()->Play(); }, {1.0f, 1.0f});
+    return area;
+}
+
+// The way out and the developer's field (the highest unlocked level), at the strip's end.
+void BuildToolsEnd(GameObject& area, float x)
+{
+    x += TOOL_GAP;
+    Tool(area, "Home", "UI/ButtonHome", {x, 0.0f}, [] {
+        if (Editor() && Editor()->alert)
+        {
+            Editor()->alert->Open("Leave the editor?", [] { Editor()->Leave(); });
+        }
+    });
+    x += TOOL_STEP;
+    engine::InputField& unlock = UiBuilder::CreateInputField(
+        area, "UnlockLevel", UiLayout::At({x + 30.0f, 0.0f}, {124.0f, 64.0f}, {0.0f, 0.5f}), "UI/Card", "Level",
+        28.0f);
+    unlock.onEndEdit.push_back([f = &unlock](const std::string&) {
+        if (Editor())
+        {
+            Editor()->UnlockLevel(*f);
+        }
+    });
+}
+
+// The finger's marker: it follows a held finger and notes the first placed object it touches.
+void BuildTouchSelector(Runtime& rt)
+{
+    GameObject& marker = rt.CreateObject("TouchPoint");
+    AddSprite(marker, "Editor/TouchMarker", 60);
+    engine::Rigidbody::Def body;
+    body.type = engine::Rigidbody::Type::KINEMATIC;
+    marker.AddComponent<engine::Rigidbody>(body);
+    AddBox(marker, {TOUCH_SIZE, TOUCH_SIZE}, {}, true);
+    auto& point = marker.AddComponent<game::TouchPoint>();
+    marker.SetActive(false);
+    GameObject& selector = rt.CreateObject("TouchSelector");
+    selector.AddComponent<game::TouchSelector>().touchPoint = &point;
 }
 
 // The selected object's panel, at the bottom; hidden while nothing is selected.
@@ -230,6 +241,7 @@ void BuildLevelEditScene(Runtime& rt)
     // The level's door and treasure, there from the start (placed objects that cannot be deleted).
     rt.templates().Instantiate("Items/Door", {-5.4f, -2.16f, 0.0f}, {});
     rt.templates().Instantiate("Items/Treasure", {4.68f, -2.28f, 0.0f}, {});
+    BuildTouchSelector(rt);
 
     engine::Canvas& canvas = UiBuilder::CreateCanvas(rt, "EditorUI", EDITOR_SORT_ORDER);
     GameObject& c = canvas.gameObject();
@@ -239,8 +251,11 @@ void BuildLevelEditScene(Runtime& rt)
     auto& editor = editorObject.AddComponent<game::LevelEditor>();
     editor.background = &backdrop;
     editor.targetTemplate = {"Editor/Target"};
+    editor.levelObjects = LevelSetCatalogues();
+    editor.items = TrapCatalogue();
 
-    BuildTools(c, editor, gridLines);
+    float x = 0.0f;
+    GameObject& tools = BuildTools(c, editor, gridLines, x);
     BuildObjectPanel(c, editor);
 
     engine::UiImage& trash =
@@ -250,7 +265,10 @@ void BuildLevelEditScene(Runtime& rt)
     trash.gameObject().SetActive(false);
     editor.trash = &trash.gameObject();
 
-    editor.toast = &BuildToast(c);
+    // The dialogs over the level and its panels; the toast and the alerts over them.
+    BuildEditorDialogs(c, tools, x, TOOL_STEP);
+    BuildToolsEnd(tools, x);
+    editor.toast = &MakeToast(c, UiLayout::At({0.0f, 170.0f}, {640.0f, 76.0f}, {0.5f, 0.0f}), 32.0f);
     editor.alert = &BuildAlert(c, "QuitAlert", "Quarrapin", "Yes", "No");
     editor.restoreAlert = &BuildAlert(c, "RestoreAlert", "Unsaved level", "Restore", "Discard",
                                       [](game::Alert&) { Editor()->DiscardRecovery(); });

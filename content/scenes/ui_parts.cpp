@@ -87,11 +87,15 @@ engine::UiText& MakePanelText(engine::GameObject& parent, const std::string& nam
 
 game::Toast& MakeToast(engine::GameObject& canvas)
 {
-    engine::UiImage& pill = UiBuilder::CreateImage(
-        canvas, "Toast", UiLayout::At({0.0f, 120.0f}, {560.0f, 86.0f}, {0.5f, 0.0f}), "UI/Toast");
+    return MakeToast(canvas, UiLayout::At({0.0f, 120.0f}, {560.0f, 86.0f}, {0.5f, 0.0f}), 36.0f);
+}
+
+game::Toast& MakeToast(engine::GameObject& canvas, const UiLayout& layout, float fontSize)
+{
+    engine::UiImage& pill = UiBuilder::CreateImage(canvas, "Toast", layout, "UI/Toast");
     pill.raycastTarget = false;
     engine::GameObject& o = pill.gameObject();
-    engine::UiText& text = UiBuilder::CreateText(o, "Message", UiLayout::Fill(12.0f), "", 36.0f);
+    engine::UiText& text = UiBuilder::CreateText(o, "Message", UiLayout::Fill(12.0f), "", fontSize);
     text.bold = true;
     text.raycastTarget = false;
     auto& toast = o.AddComponent<game::Toast>();

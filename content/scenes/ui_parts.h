@@ -54,8 +54,10 @@ engine::Button& MakeWideButton(engine::GameObject& parent, const std::string& na
 // A picture that lets presses through to what lies behind it.
 engine::UiImage& MakeDecoration(engine::GameObject& parent, const std::string& name, const engine::UiLayout& layout,
                                 const std::string& sprite);
-// A hidden one-line message pill near the bottom of `canvas`, which hides itself a while after it is shown.
+// A hidden one-line message pill near the bottom of `canvas` (or at `layout`), which hides itself a while
+// after it is shown.
 game::Toast& MakeToast(engine::GameObject& canvas);
+game::Toast& MakeToast(engine::GameObject& canvas, const engine::UiLayout& layout, float fontSize);
 // A text in the panel's ink.
 engine::UiText& MakePanelText(engine::GameObject& parent, const std::string& name, const std::string& text,
                               engine::Vec2 at, engine::Vec2 size, float fontSize);

@@ -1,6 +1,7 @@
 // Bricks of the three level sets: floor, wall and platform pieces on the
 // 0.72 grid. Each is a plain item with a solid box on the "Ground" layer,
 // and snaps to the editor's grid while it is dragged there.
+#include "content/catalogues/editor_catalogues.h"
 #include "content/layers.h"
 #include "content/templates/template_parts.h"
 #include "content/templates/template_table.h"
@@ -16,14 +17,12 @@ namespace content
 
 void RegisterBrickTemplates(engine::TemplateRegistry& templates)
 {
-    static const char* const KINDS[] = {"Block",          "Floor",         "FloorLeft",   "FloorRight",
-                                        "Ground",         "GroundLeft",    "GroundRight", "PlatformLeft",
-                                        "PlatformMiddle", "PlatformRight", "Wall"};
-    for (int set = 1; set <= 3; ++set)
+    // The kinds the editor's brick palettes offer, for every level set.
+    for (int set = 1; set <= LEVEL_SETS; ++set)
     {
-        for (const char* kind : KINDS)
+        for (const char* kind : BrickKinds())
         {
-            std::string path = "Bricks/Level" + std::to_string(set) + "/" + kind;
+            std::string path = BrickPath(set, kind);
             templates.Register(path, [path](engine::GameObject& root) {
                 root.SetLayer(LAYER_GROUND);
                 AddSprite(root, path, 0);

@@ -13,6 +13,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "game/editor/level_object_controller.h"
+#include "game/editor/level_validation.h"
 #include "game/editor/object_control_panel.h"
 #include "game/editor/placed_object.h"
 #include "game/levels/level_manager.h"
@@ -22,6 +23,7 @@
 #include "game/ui/alert.h"
 #include "game/ui/toast.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -237,11 +239,11 @@ void LevelEditor::Play()
     Scenes::Load(Scenes::GAME_PLAY);
 }
 
-void LevelEditor::Play(const std::string& path)
+bool LevelEditor::Play(const std::string& path)
 {
     if (!instance)
     {
-        return;
+        return false;
     }
     instance->GetLevelData();
     engine::FileRead text = engine::ReadRegularFile(path, LevelData::MAX_TEXT_BYTES);
@@ -249,13 +251,14 @@ void LevelEditor::Play(const std::string& path)
     {
         engine::Log::Error("Level file not played: " + text.error);
         instance->ShowStatus("Cannot read " + std::filesystem::path(path).filename().string());
-        return;
+        return false;
     }
     instance->CommitEdit();
     LevelManager::data = LevelData::Create(text.text);
     LevelManager::isPlayTest = true;
     instance->leavingForPlay_ = true;
     Scenes::Load(Scenes::GAME_PLAY);
+    return true;
 }
 
 std::string LevelEditor::GetPath() const
@@ -295,7 +298,8 @@ bool LevelEditor::Save(const std::string& fileName)
         ShowStatus("Not saved: " + error);
         return false;
     }
-    ShowStatus("Saved " + *name);
+    const std::string warnings = Warnings(record);
+    ShowStatus("Saved " + *name + (warnings.empty() ? "" : ", but: " + warnings));
     return true;
 }
 
@@ -338,7 +342,17 @@ bool LevelEditor::LoadLevel(const std::string& path)
         }
         return false;
     }
-    LoadLevel(LevelData::Create(text.text));
+    std::string error;
+    std::optional<LevelData> data = LevelData::Create(text.text, &error);
+    if (!data)
+    {
+        engine::Log::Error("Level file not loaded: " + error);
+        if (instance)
+        {
+            instance->ShowStatus(std::filesystem::path(path).filename().string() + " is no level: " + error);
+        }
+    }
+    LoadLevel(data);
     return true;
 }
 
@@ -371,30 +385,17 @@ void LevelEditor::ReplaceContent(const LevelData& data, bool takeBackgroundId)
     {
         backgroundId = data.backgroundId;
     }
-    engine::TemplateRegistry& templates = engine::Runtime::Current().templates();
-    for (const LevelObjectData& entry : data.objects)
-    {
-        engine::GameObject* object = templates.Has(entry.path) ? templates.Instantiate(entry.path) : nullptr;
-        Item* item = object ? object->GetComponent<Item>() : nullptr;
-        if (!item)
-        {
-            // Skip what cannot be placed and place the rest.
-            engine::Log::Error("Level object '" + entry.path +
-                               "' skipped: " + (object ? "its template has no item" : "no such template"));
-            if (object)
-            {
-                engine::Destroy(object);
-            }
-            continue;
-        }
-        auto& controller = object->AddComponent<LevelObjectController>();
-        controller.Load(*item);
+    // Skip what cannot be placed and place the rest, as the play scene does.
+    LevelManager::InstantiateItems(data, [](Item& item, const LevelObjectData& entry) {
+        engine::GameObject& object = item.gameObject();
+        auto& controller = object.AddComponent<LevelObjectController>();
+        controller.Load(item);
         controller.Load(entry);
-        engine::Destroy(item);
-        PlacedObject::EnsureBox(*object);
-        PlacedObject::RemovePhysics(*object);
-        PlacedObject::DisableAnimators(*object);
-    }
+        engine::Destroy(&item);
+        PlacedObject::EnsureBox(object);
+        PlacedObject::RemovePhysics(object);
+        PlacedObject::DisableAnimators(object);
+    });
 }
 
 void LevelEditor::ApplyBackground(const std::string& path)
@@ -405,6 +406,13 @@ void LevelEditor::ApplyBackground(const std::string& path)
         renderer->sprite = path;
         renderer->frame = 0;
     }
+}
+
+void LevelEditor::SetBackground(const std::string& path, int id)
+{
+    backgroundId = id;
+    ApplyBackground(path);
+    MarkEdited();
 }
 
 void LevelEditor::Clear()
@@ -457,6 +465,23 @@ std::string LevelEditor::GetBackgroundPath(int set) const
                : std::string{};
 }
 
+bool LevelEditor::IsKnownTemplate(const std::string& path) const
+{
+    auto in = [&path](const std::vector<LevelItemData>& list) {
+        return std::any_of(list.begin(), list.end(),
+                           [&path](const LevelItemData& d) { return d.templateRef.path == path; });
+    };
+    return in(items.traps) || in(items.items) ||
+           std::any_of(levelObjects.begin(), levelObjects.end(),
+                       [&in](const LevelObjectList& set) { return in(set.bricks); });
+}
+
+std::string LevelEditor::Warnings(const LevelData& record) const
+{
+    return LevelValidation::Summary(
+        LevelValidation::Check(record, [this](const std::string& path) { return IsKnownTemplate(path); }));
+}
+
 std::vector<LevelItemData> LevelEditor::GetTraps() const
 {
     return items.traps;
@@ -493,6 +518,16 @@ std::optional<std::string> LevelEditor::SendMail(const std::string& file)
     {
         engine::Log::Error("Level not mailed: " + text.error);
         return std::nullopt;
+    }
+    if (instance)
+    {
+        std::string error;
+        std::optional<LevelData> record = LevelData::Create(text.text, &error);
+        const std::string warnings = record ? instance->Warnings(*record) : "no level: " + error;
+        if (!warnings.empty())
+        {
+            instance->ShowStatus("Mailed, but: " + warnings);
+        }
     }
     const std::string subject = MyEscapeURL(PRODUCT_NAME);
     const std::string body = MyEscapeURL(text.text);

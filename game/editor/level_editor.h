@@ -76,24 +76,32 @@ class LevelEditor : public engine::Behaviour
     LevelData BuildLevelData() const;
 
     void Play();
-    static void Play(const std::string& path);
+    // Play-tests a level file; false (with the reason in the status line) when it cannot be read.
+    static bool Play(const std::string& path);
 
     std::string GetPath() const;
     std::string GetPath(std::string_view fileName) const;
     // Writes the content to "Data"/NAME.json; false (with the reason in the
     // status line and the log) when the name is refused or the write failed,
-    // and then the old file is as it was.
+    // and then the old file is as it was. What the level lacks to be played
+    // is told in the status line; it is saved all the same.
     bool Save(const std::string& fileName);
     std::vector<std::string> GetFiles() const;
     static void Remove(const std::string& fileName);
     static bool LoadLevel(const std::string& path);
     static void LoadLevel(const std::optional<LevelData>& data);
     void Clear();
+    // Puts a background behind the level (the background palette's choice; an edit).
+    void SetBackground(const std::string& path, int id);
     void Select(LevelObjectController* levelObject);
 
     std::vector<LevelItemData> GetBricks(int set) const;
     std::vector<std::string> GetBackgrounds(int set) const;
     std::string GetBackgroundPath(int set) const;
+    // Whether a template is one the palettes offer (what the editor and the play scene place).
+    bool IsKnownTemplate(const std::string& path) const;
+    // What the level lacks to be played, as one line ("" when nothing): told before saving or mailing.
+    std::string Warnings(const LevelData& record) const;
     std::vector<LevelItemData> GetTraps() const;
     std::vector<LevelItemData> GetItems() const;
 

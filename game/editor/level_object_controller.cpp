@@ -14,6 +14,7 @@
 #include "game/objects/door.h"
 #include "game/objects/flying_trap.h"
 #include "game/objects/item.h"
+#include "game/objects/moving_object.h"
 #include "game/objects/moving_trap.h"
 #include "game/objects/treasure.h"
 
@@ -36,6 +37,7 @@ void LevelObjectController::Load(Item& data)
     {
         isRemovable = false;
     }
+    isFixedPath = dynamic_cast<const MovingObject*>(&item) != nullptr;
     engine::GameObject& object = gameObject();
     PlacedObject::EnsureBox(object);
     PlacedObject::RemovePhysics(object);
@@ -177,6 +179,10 @@ void LevelObjectController::OnPointerUp()
     if (overTrash && isRemovable && ObjectControlPanel::instance)
     {
         ObjectControlPanel::instance->Delete(*this);
+    }
+    else if (isFixedPath)
+    {
+        editor->ShowStatus(FIXED_PATH_NOTE);
     }
     LevelEditor::MarkEdited();
 }

@@ -20,9 +20,14 @@ class TargetController;
 class LevelObjectController : public engine::Behaviour
 {
   public:
+    // What a drop of a fixed-path mover tells the designer.
+    static constexpr const char* FIXED_PATH_NOTE = "This trap plays on its own path, wherever it is put";
+
     bool isRemovable = true;
     engine::Ref<TargetController> target;
     bool isShowFlyingMode = false;
+    // A mover whose path its template fixes: the play ignores where it is put.
+    bool isFixedPath = false;
 
     // Takes over what the template declares: its path, the door's and the
     // treasure's protection, a trigger box where the press lands, no body,

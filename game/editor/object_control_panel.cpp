@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "game/editor/level_editor.h"
@@ -17,6 +18,19 @@ namespace game
 void ObjectControlPanel::Show(bool show)
 {
     gameObject().SetActive(show);
+}
+
+void ObjectControlPanel::PlaceAwayFrom(const LevelObjectController& obj)
+{
+    auto* rect = gameObject().GetComponent<engine::RectTransform>();
+    if (!rect)
+    {
+        return;
+    }
+    const float edge = obj.transform().position().y < 0.0f ? 1.0f : 0.0f;
+    rect->SetAnchors({0.5f, edge}, {0.5f, edge});
+    rect->pivot = {0.5f, edge};
+    rect->anchoredPosition = {0.0f, edge > 0.0f ? -topMargin : bottomMargin};
 }
 
 bool ObjectControlPanel::isShown() const
@@ -44,6 +58,7 @@ void ObjectControlPanel::Select(LevelObjectController* obj)
     }
     activeObject = obj;
     obj->Select();
+    PlaceAwayFrom(*obj);
     Show(true);
     if (auto* button = movingMode.get())
     {

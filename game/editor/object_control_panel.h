@@ -36,6 +36,11 @@ class ObjectControlPanel : public engine::Behaviour
     engine::Ref<engine::UiImage> movingButtonState;
     std::string circle;
     std::string straight;
+    // Canvas pixels between the panel and the screen edge it stands at: the
+    // bottom, or the top (under the tool strip) while the selected object is
+    // in the lower half, so that the panel never pops up under the finger.
+    float bottomMargin = 12.0f;
+    float topMargin = 100.0f;
 
     void Select(LevelObjectController* obj);
     void Remove();
@@ -57,6 +62,7 @@ class ObjectControlPanel : public engine::Behaviour
 
   private:
     void Show(bool show);
+    void PlaceAwayFrom(const LevelObjectController& obj);
 };
 
 } // namespace game

@@ -114,8 +114,38 @@ void LevelManager::Load(const std::optional<LevelData>& record)
     }
     Clear();
     // Skip what cannot be placed and build the rest of the level.
-    LevelLimits::ForEachPlaceable(*record, [](std::size_t index, const LevelObjectData& entry) {
-        engine::GameObject* object = engine::Instantiate(entry.path);
+    InstantiateItems(*record, [](Item& item, const LevelObjectData& entry) {
+        // Walking and flying traps take their path data here, before the
+        // placement. Only the exact classes do: a type derived from one of
+        // them is placed like any other item.
+        const Item& placed = item;
+        const std::type_info& type = typeid(placed);
+        if (type == typeid(FlyingTrap))
+        {
+            static_cast<FlyingTrap&>(item).LoadAditionalData(entry);
+        }
+        if (type == typeid(MovingTrap))
+        {
+            static_cast<MovingTrap&>(item).LoadAditionalData(entry);
+        }
+        item.LoadData(entry);
+    });
+    if (!record->background.empty())
+    {
+        if (auto* renderer = background.get())
+        {
+            renderer->sprite = record->background;
+            renderer->frame = 0;
+        }
+    }
+}
+
+void LevelManager::InstantiateItems(const LevelData& record,
+                                    const std::function<void(Item&, const LevelObjectData&)>& place)
+{
+    LevelLimits::ForEachPlaceable(record, [&place](std::size_t index, const LevelObjectData& entry) {
+        engine::TemplateRegistry& templates = engine::Runtime::Current().templates();
+        engine::GameObject* object = templates.Has(entry.path) ? templates.Instantiate(entry.path) : nullptr;
         Item* item = object ? object->GetComponent<Item>() : nullptr;
         if (!item)
         {
@@ -127,29 +157,8 @@ void LevelManager::Load(const std::optional<LevelData>& record)
             }
             return;
         }
-        // Walking and flying traps take their path data here, before the
-        // placement. Only the exact classes do: a type derived from one of
-        // them is placed like any other item.
-        const Item& placed = *item;
-        const std::type_info& type = typeid(placed);
-        if (type == typeid(FlyingTrap))
-        {
-            static_cast<FlyingTrap*>(item)->LoadAditionalData(entry);
-        }
-        if (type == typeid(MovingTrap))
-        {
-            static_cast<MovingTrap*>(item)->LoadAditionalData(entry);
-        }
-        item->LoadData(entry);
+        place(*item, entry);
     });
-    if (!record->background.empty())
-    {
-        if (auto* renderer = background.get())
-        {
-            renderer->sprite = record->background;
-            renderer->frame = 0;
-        }
-    }
 }
 
 void LevelManager::Load(AssetLevelData* asset)

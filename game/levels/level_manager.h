@@ -21,6 +21,7 @@ namespace game
 {
 
 class AssetLevelData;
+class Item;
 
 class LevelManager : public engine::Behaviour
 {
@@ -44,6 +45,12 @@ class LevelManager : public engine::Behaviour
     static int LevelInSet(int level);
 
     void Load(const std::optional<LevelData>& data);
+    // Makes each entry's template at its own place and hands its item to
+    // `place`, in order. An entry that cannot be placed (beyond the level
+    // limits, no such template, a template with no item) is skipped with one
+    // log line. The play scene and the editor both build a record so.
+    static void InstantiateItems(const LevelData& record,
+                                 const std::function<void(Item&, const LevelObjectData&)>& place);
     void Load(AssetLevelData* data);
 
     void OnCreate() override;

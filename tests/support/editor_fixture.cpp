@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "game/editor/level_editor.h"
 #include "game/editor/level_object_controller.h"
+#include "game/editor/level_object_entry.h"
 #include "game/editor/object_control_panel.h"
 #include "game/levels/scenes.h"
 
@@ -102,13 +103,35 @@ void EditorFixture::TapWidget(const std::string& name)
 {
     engine::GameObject* o = harness_.runtime().Find(name);
     ASSERT_NE(o, nullptr) << name;
-    auto* rect = o->GetComponent<engine::RectTransform>();
-    ASSERT_NE(rect, nullptr) << name;
+    TapWidget(*o);
+}
+
+void EditorFixture::TapWidget(const engine::GameObject& widget)
+{
+    auto* rect = widget.GetComponent<engine::RectTransform>();
+    ASSERT_NE(rect, nullptr) << widget.name();
     const engine::RectF r = rect->screenRect();
     auto& script = engine::ScriptedInput::Of(harness_.runtime());
     script.Tap({r.x + r.width / 2.0f, r.y + r.height / 2.0f}, engine::Time::frameCount(), 1);
     harness_.StepUntil([&script] { return script.pending() == 0; }, 20);
     harness_.Step(3);
+}
+
+engine::GameObject* EditorFixture::PaletteEntry(const std::string& dialog, const std::string& templatePath)
+{
+    engine::GameObject* root = harness_.runtime().Find(dialog);
+    if (!root)
+    {
+        return nullptr;
+    }
+    for (game::LevelObjectEntry* e : root->GetComponentsInChildren<game::LevelObjectEntry>())
+    {
+        if (e->templateRef().path == templatePath)
+        {
+            return AppHarness::FindWidget(e->gameObject(), "Card");
+        }
+    }
+    return nullptr;
 }
 
 std::filesystem::path EditorFixture::DataFolder() const

@@ -22,6 +22,11 @@ class LevelObjectController;
 class ObjectControlPanel;
 } // namespace game
 
+namespace engine
+{
+class GameObject;
+}
+
 namespace testing_support
 {
 
@@ -54,6 +59,9 @@ class EditorFixture
     void Tap(engine::Vec3 at);
     // A tap on a canvas widget by object name (its rectangle's centre).
     void TapWidget(const std::string& name);
+    void TapWidget(const engine::GameObject& widget);
+    // The palette entry of a dialog that makes `templatePath` (its card button), or nullptr.
+    engine::GameObject* PaletteEntry(const std::string& dialog, const std::string& templatePath);
     void Step(int frames = 1)
     {
         harness_.Step(frames);

@@ -171,7 +171,7 @@ TEST(LevelEditorContent, LoadRemovesDoorAndTreasureClearKeepsThem)
                                  EditorFixture::Entry("Traps/Fire", {3.0f, 0.0f, 0.0f})}));
     // The unknown entry is skipped and the rest placed.
     EXPECT_EQ(f.Placed().size(), 4u);
-    EXPECT_TRUE(f.harness().log().Contains("Level object 'Traps/Nothing' skipped: no such template"));
+    EXPECT_TRUE(f.harness().log().Contains("Level object 3 'Traps/Nothing' skipped: no such template"));
     f.editor().Clear();
     f.Step(2);
     ASSERT_EQ(f.Placed().size(), 2u);

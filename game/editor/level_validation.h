@@ -1,0 +1,30 @@
+#pragma once
+// What a level needs to be played, checked before it is saved or mailed:
+// one door, one treasure, everything inside the play area, every template
+// one the game places. The answer is a warning; the designer decides.
+#include "game/levels/level_data.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace game
+{
+
+class LevelValidation
+{
+  public:
+    // Half the play area the camera shows, in world units.
+    static constexpr float HALF_WIDTH = 6.4f;
+    static constexpr float HALF_HEIGHT = 3.6f;
+    static constexpr const char* DOOR = "Items/Door";
+    static constexpr const char* TREASURE = "Items/Treasure";
+
+    // One short warning per fault ("no door", "2 treasures", ...); none for a sound level.
+    static std::vector<std::string> Check(const LevelData& level,
+                                          const std::function<bool(const std::string&)>& isKnownTemplate);
+    // The warnings as one line ("" when there are none).
+    static std::string Summary(const std::vector<std::string>& warnings);
+};
+
+} // namespace game
