@@ -1,5 +1,6 @@
 // The quarrapin command: the game, and the tools level designers and CI use.
 #include "app/level_fmt_command.h"
+#include "app/levels_command.h"
 #include "app/replay_command.h"
 #include "app/solve_command.h"
 #include "app/screenshot_command.h"
@@ -39,7 +40,8 @@ void PrintHelp()
               "  quarrapin verify [N...]           replay the built-in levels' shipped replays\n"
               "  quarrapin replay LEVEL.json TAPS.json [--frames DIR [--every K]]\n"
               "                                    play a level file with a tap list\n"
-              "  quarrapin solve N                 search a winning tap list for built-in level N\n");
+              "  quarrapin solve N | FILE.json     search the fewest taps that win a level; report each tap's window\n"
+              "  quarrapin levels [N...]           a table of the built-in levels: taps, windows, frames, stars\n");
 }
 } // namespace
 
@@ -67,7 +69,8 @@ int main(int argc, char** argv)
         return RunLevelFmt(args[2]);
     }
     const bool headlessTool =
-        !args.empty() && (args[0] == "verify" || args[0] == "replay" || args[0] == "solve" || args[0] == "screenshot");
+        !args.empty() && (args[0] == "verify" || args[0] == "replay" || args[0] == "solve" || args[0] == "levels" ||
+                           args[0] == "screenshot");
     if (headlessTool)
     {
         // They stop after the frame in progress, so their temporary folders go with them.
@@ -85,6 +88,10 @@ int main(int argc, char** argv)
         if (args[0] == "replay")
         {
             return RunReplay(rest, std::cout, std::cerr);
+        }
+        if (args[0] == "levels")
+        {
+            return RunLevels(rest, std::cout, std::cerr);
         }
         return RunSolve(rest, std::cout, std::cerr);
     }

@@ -18,6 +18,7 @@ struct Replay
     {
         long down = 0;
         long up = 0;
+        bool operator==(const Tap&) const = default;
     };
     std::vector<Tap> taps;
 

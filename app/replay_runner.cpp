@@ -105,10 +105,6 @@ ReplayOutcome Play(const std::function<void()>& start, const Replay& replay, con
                 break;
             }
         }
-        if (options.afterFrame)
-        {
-            options.afterFrame(app, f);
-        }
         outcome.frames = f + 1;
         if (int stars = game::Attributes::GetStars(level); stars > 0)
         {
@@ -119,6 +115,10 @@ ReplayOutcome Play(const std::function<void()>& start, const Replay& replay, con
         if (game::Attributes::lives() < livesAtStart)
         {
             outcome.result = ReplayOutcome::Result::LOST;
+            break;
+        }
+        if (options.afterFrame && !options.afterFrame(app, f))
+        {
             break;
         }
     }
@@ -165,6 +165,15 @@ ReplayOutcome PlayLevelRecord(const game::LevelData& record, const Replay& repla
             game::Scenes::Load(game::Scenes::GAME_PLAY);
         },
         replay, options);
+}
+
+ReplayOutcome PlayableLevel::Play(const Replay& replay, const ReplayOptions& options) const
+{
+    if (record)
+    {
+        return PlayLevelRecord(*record, replay, options);
+    }
+    return PlayBuiltInLevel(builtIn, replay, options);
 }
 
 std::optional<Replay> ShippedReplay(int level)

@@ -41,8 +41,9 @@ struct ReplayOptions
 {
     // Frames to play before giving up (two minutes of game time).
     long maxFrames = 120 * 60;
-    // Called after every frame of the play (screenshots, traces).
-    std::function<void(engine::Application&, long frame)> afterFrame;
+    // Called after every frame of the play that did not decide it (traces,
+    // the solver's probes); false ends the play there, as timed out.
+    std::function<bool(engine::Application&, long frame)> afterFrame;
     // Where the tap lands on the screen (pixels); away from the HUD buttons.
     float tapX = 640.0f;
     float tapY = 420.0f;
@@ -56,6 +57,16 @@ struct ReplayOptions
 ReplayOutcome PlayBuiltInLevel(int level, const Replay& replay, const ReplayOptions& options = {});
 // Plays a level record as a play-test does.
 ReplayOutcome PlayLevelRecord(const game::LevelData& record, const Replay& replay, const ReplayOptions& options = {});
+
+// A level the headless tools play: built-in level `builtIn` as the map
+// starts it, or else `record` as a play-test plays it.
+struct PlayableLevel
+{
+    int builtIn = 0;
+    std::optional<game::LevelData> record;
+
+    ReplayOutcome Play(const Replay& replay, const ReplayOptions& options = {}) const;
+};
 
 // The shipped replay of a built-in level, if there is one.
 std::optional<Replay> ShippedReplay(int level);

@@ -1,144 +1,112 @@
 #include "app/solve_command.h"
 
-#include "app/replay_runner.h"
+#include "app/level_solver.h"
 #include "app/stop_signal.h"
 #include "app/whole_number.h"
-#include "engine/core/game_object.h"
-#include "engine/platform/application.h"
-#include "game/gameplay/game_manager.h"
+#include "engine/core/file_read.h"
+#include "game/levels/level_list.h"
 #include "game/levels/level_manager.h"
-#include "game/objects/treasure.h"
-#include "game/player/player_controller.h"
 
-#include <algorithm>
-#include <limits>
-#include <optional>
+#include <cstdio>
 #include <ostream>
 
 namespace
 {
-struct Trial
-{
-    ReplayOutcome outcome;
-    float closest = std::numeric_limits<float>::infinity(); // to the treasure
-    long lastMoveFrame = 0;                                  // the last frame the character moved
-    engine::Vec3 lastPosition;
+constexpr const char* USAGE = "usage: quarrapin solve N | FILE.json";
+constexpr int PLAYS_PER_SLICE = 16;
 
-    double Score() const
-    {
-        if (outcome.result == ReplayOutcome::Result::WON)
-        {
-            return std::numeric_limits<double>::infinity();
-        }
-        // Closer is better; at the same distance, a play that goes on longer
-        // (dies later, or gets stuck later) is.
-        return -static_cast<double>(closest) * 100.0 + static_cast<double>(Critical()) * 0.01;
-    }
-    // The frame the play went wrong: its death, or where the character got stuck.
-    long Critical() const
-    {
-        return outcome.result == ReplayOutcome::Result::LOST ? outcome.frames : lastMoveFrame;
-    }
-};
-
-Trial Try(int level, const Replay& replay)
+void TapRow(std::ostream& err, const TapWindow& w)
 {
-    Trial t;
-    ReplayOptions options;
-    options.maxFrames = 40 * 60;
-    options.afterFrame = [&t](engine::Application& app, long frame) {
-        game::PlayerController* player = game::GameManager::GetPlayer();
-        auto* treasure = app.runtime().FindBehaviour<game::Treasure>();
-        if (!player || !treasure || !player->gameObject().activeInHierarchy())
-        {
-            return;
-        }
-        engine::Vec3 p = player->transform().position();
-        t.closest = std::min(t.closest, engine::Distance(p, treasure->transform().position()));
-        if (engine::Distance(p, t.lastPosition) > 0.001f)
-        {
-            t.lastMoveFrame = frame;
-        }
-        t.lastPosition = p;
-    };
-    t.outcome = PlayBuiltInLevel(level, replay, options);
-    return t;
+    char line[64];
+    std::snprintf(line, sizeof line, "%-5zu %6ld  %6ld  ", w.tap + 1, w.frame, w.size());
+    err << line << w.Text() << (w.tap == 0 ? "  (start)" : (w.broken() ? "  broken into pieces" : "")) << "\n";
+}
+
+bool IsNumber(const std::string& text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 } // namespace
 
 int RunSolve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    std::optional<long> level =
-        args.size() == 1 ? ParseWholeNumber(args[0], 1, game::LevelManager::maxLevel) : std::nullopt;
-    if (!level)
+    if (args.size() != 1)
     {
-        err << "solve: " << (args.size() == 1 ? "not a level number from 1 to " +
-                                                     std::to_string(game::LevelManager::maxLevel) + ": " + args[0]
-                                               : std::string("expected one level number"))
-            << "\nusage: quarrapin solve N\n";
+        err << "solve: expected one level number or level file\n" << USAGE << "\n";
         return 2;
     }
-    return RunSolve(static_cast<int>(*level), out, err);
-}
-
-int RunSolve(int level, std::ostream& out, std::ostream& err)
-{
-    constexpr int MAX_TAPS = 40;
-    constexpr long WINDOW = 90;
-    constexpr long HOLD = 4;
-    Replay replay;
-    Trial best = Try(level, replay);
-    if (best.outcome.result == ReplayOutcome::Result::NO_DATA_DIR)
+    const std::string& what = args[0];
+    PlayableLevel level;
+    std::string name;
+    if (IsNumber(what))
     {
-        err << "solve: " << best.outcome.fault << "\n";
-        return 1;
-    }
-    if (best.outcome.result == ReplayOutcome::Result::NO_LEVEL)
-    {
-        err << "solve: level " << level << " cannot be started\n";
-        return 1;
-    }
-    for (int round = 0; round < MAX_TAPS && best.outcome.result != ReplayOutcome::Result::WON; ++round)
-    {
-        long earliest = replay.taps.empty() ? 0 : replay.taps.back().up + 2;
-        long critical = best.Critical();
-        Replay bestNext;
-        Trial bestTrial = best;
-        for (long f = std::max(earliest, critical - WINDOW); f <= critical; f += 2)
+        std::optional<long> n = ParseWholeNumber(what, 1, game::LevelManager::maxLevel);
+        if (!n)
         {
-            Replay candidate = replay;
-            candidate.taps.push_back({f, f + HOLD});
-            Trial t = Try(level, candidate);
-            if (StopRequested())
-            {
-                return StopExitCode();
-            }
-            if (t.Score() > bestTrial.Score())
-            {
-                bestTrial = t;
-                bestNext = candidate;
-                if (t.outcome.result == ReplayOutcome::Result::WON)
-                {
-                    break;
-                }
-            }
+            err << "solve: not a level number from 1 to " << game::LevelManager::maxLevel << ": " << what << "\n"
+                << USAGE << "\n";
+            return 2;
         }
-        if (bestNext.taps.empty())
+        if (!game::LevelList::Text(static_cast<int>(*n)))
         {
-            err << "solve: level " << level << ": no tap improves the play after " << replay.taps.size()
-                << " taps (closest " << best.closest << " units)\n";
+            err << "solve: there is no built-in level " << *n << "\n";
             return 1;
         }
-        replay = bestNext;
-        best = bestTrial;
+        level.builtIn = static_cast<int>(*n);
+        name = "level " + what;
     }
-    if (best.outcome.result != ReplayOutcome::Result::WON)
+    else
     {
-        err << "solve: level " << level << ": not won with " << MAX_TAPS << " taps\n";
+        engine::FileRead file = engine::ReadRegularFile(what, game::LevelData::MAX_TEXT_BYTES);
+        if (!file.ok())
+        {
+            err << "solve: " << what << ": " << file.error << "\n";
+            return 1;
+        }
+        std::string fault;
+        level.record = game::LevelData::Create(file.text, &fault);
+        if (!level.record)
+        {
+            err << "solve: " << what << ": not a level: " << fault << "\n";
+            return 1;
+        }
+        name = what;
+    }
+    LevelSolver solver(level);
+    while (!solver.Advance(PLAYS_PER_SLICE))
+    {
+        if (StopRequested())
+        {
+            return StopExitCode();
+        }
+    }
+    if (StopRequested())
+    {
+        return StopExitCode();
+    }
+    if (!solver.won())
+    {
+        err << "solve: " << name << ": " << solver.failure() << " (" << solver.plays() << " plays)\n";
         return 1;
     }
-    out << replay.ToJsonString() << "\n";
-    err << "solve: level " << level << " won in " << best.outcome.frames << " frames with " << best.outcome.stars
-        << " stars\n";
+    out << solver.replay().ToJsonString() << "\n";
+    const ReplayOutcome& o = solver.outcome();
+    size_t taps = solver.replay().taps.size();
+    err << "solve: " << name << " won in " << o.frames << " frames with " << o.stars << " stars by " << taps
+        << (taps == 1 ? " tap" : " taps") << ", the fewest the search found (" << solver.plays() << " plays)\n";
+    err << "tap    press  window  press frames that win\n";
+    const TapWindow* tightest = nullptr;
+    for (const TapWindow& w : solver.windows())
+    {
+        TapRow(err, w);
+        if (w.tap > 0 && (!tightest || w.size() < tightest->size()))
+        {
+            tightest = &w;
+        }
+    }
+    if (tightest)
+    {
+        err << "tightest window: " << tightest->size() << " frames (tap " << tightest->tap + 1 << ")\n";
+    }
     return 0;
 }

@@ -1,9 +1,8 @@
 #include "app/verify_command.h"
 
+#include "app/level_numbers.h"
 #include "app/replay_runner.h"
 #include "app/stop_signal.h"
-#include "app/whole_number.h"
-#include "game/levels/level_list.h"
 
 #include <cstdio>
 #include <limits>
@@ -24,24 +23,12 @@ void Row(std::ostream& out, const std::string& level, const std::string& result,
 
 int RunVerify(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    std::vector<int> levels;
-    for (const std::string& a : args)
+    std::optional<std::vector<int>> asked = LevelNumbers(args, "verify", err);
+    if (!asked)
     {
-        std::optional<long> n = ParseWholeNumber(a, 1, std::numeric_limits<int>::max());
-        if (!n)
-        {
-            err << "verify: not a level number: " << a << "\n";
-            return 2;
-        }
-        levels.push_back(static_cast<int>(*n));
+        return 2;
     }
-    if (levels.empty())
-    {
-        for (int n = 1; n <= static_cast<int>(game::LevelList::levels().size()); ++n)
-        {
-            levels.push_back(n);
-        }
-    }
+    const std::vector<int>& levels = *asked;
     if (levels.empty())
     {
         err << "verify: the level list is empty\n";

@@ -52,9 +52,10 @@ void BuildCharacter(engine::GameObject& root, int id)
 
     auto& pc = root.AddComponent<game::PlayerController>();
     // A brisk run across a 12.8-unit screen; a ground jump clears two cells.
+    // A force acts for one 1/60 s step: 480 gives a jump 8 units a second.
     pc.speed = 3.2f;
-    pc.jumpForce = 400.0f;
-    pc.wallJumpForce = 250.0f;
+    pc.jumpForce = 480.0f;
+    pc.wallJumpForce = 300.0f;
     pc.slideSpeed = 1.25f;
     pc.rb2d = &rb;
     pc.anim = &anim;

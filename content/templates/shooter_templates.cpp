@@ -60,7 +60,8 @@ void RegisterShooterTemplates(engine::TemplateRegistry& templates)
         head.isTrigger = true;
         root.AddComponent<engine::CircleCollider>(head);
         auto& bullet = root.AddComponent<game::BulletController>();
-        bullet.speed = 10.0f;
+        // Pushed every frame for one 1/60 s step: up to 12 / 2.5 = 4.8 units a second.
+        bullet.speed = 12.0f;
         bullet.controller = &rb;
     });
 
@@ -68,7 +69,7 @@ void RegisterShooterTemplates(engine::TemplateRegistry& templates)
         engine::Rigidbody& rb = BuildBullet(root, "Traps/Dart", 2.5f);
         AddBox(root, {0.4f, 0.08f}, {0.02f, 0.0f}, true);
         auto& dart = root.AddComponent<game::BulletController>();
-        dart.speed = 8.0f;
+        dart.speed = 9.6f;
         dart.controller = &rb;
     });
 

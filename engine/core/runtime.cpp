@@ -17,8 +17,6 @@ Runtime*& CurrentSlot()
     static Runtime* current = nullptr;
     return current;
 }
-constexpr int TICKS_PER_FRAME = 5;        // 1/60 s in 1/300 s ticks
-constexpr int TICKS_PER_PHYSICS_STEP = 6; // 0.02 s in 1/300 s ticks
 } // namespace
 
 Runtime::Runtime(RuntimeConfig config) : scenes_(*this), templates_(*this)
@@ -27,7 +25,6 @@ Runtime::Runtime(RuntimeConfig config) : scenes_(*this), templates_(*this)
     CurrentSlot() = this;
     Random::Seed(config.randomSeed);
     Time::frameCount_ = 0;
-    Time::inPhysics_ = false;
 }
 
 Runtime::~Runtime()
@@ -388,7 +385,6 @@ template <class F> void Runtime::ForEachBehaviour(size_t count, F&& fn)
 void Runtime::RunFrame()
 {
     CurrentSlot() = this;
-    Time::inPhysics_ = false;
 
     // 1. Input.
     for (size_t i = 0; i < systems_.size(); ++i)
@@ -407,18 +403,11 @@ void Runtime::RunFrame()
         }
     }
 
-    // 3. Physics steps as due.
-    physicsTicks_ += TICKS_PER_FRAME;
-    while (physicsTicks_ >= TICKS_PER_PHYSICS_STEP)
+    // 3. One physics step: behaviours' physics steps, then the world's.
+    ForEachBehaviour(behaviours_.size(), [](Behaviour& b) { Guard("PhysicsStep", [&] { b.PhysicsStep(); }); });
+    for (size_t i = 0; i < systems_.size(); ++i)
     {
-        physicsTicks_ -= TICKS_PER_PHYSICS_STEP;
-        Time::inPhysics_ = true;
-        ForEachBehaviour(behaviours_.size(), [](Behaviour& b) { Guard("PhysicsStep", [&] { b.PhysicsStep(); }); });
-        for (size_t i = 0; i < systems_.size(); ++i)
-        {
-            systems_[i]->PhysicsStep(Time::PHYSICS_STEP);
-        }
-        Time::inPhysics_ = false;
+        systems_[i]->PhysicsStep(Time::PHYSICS_STEP);
     }
 
     // 4. Per-frame steps.

@@ -5,8 +5,8 @@
 // Frame order (RunFrame):
 //   1. systems' FrameBegin (platform events to input state)
 //   2. start steps of behaviours that have not started
-//   3. physics steps as due (0.02 s from an accumulator of 1/60 s frames):
-//      behaviours' PhysicsStep, then the systems' PhysicsStep
+//   3. one physics step of 1/60 s: behaviours' PhysicsStep, then the
+//      systems' PhysicsStep
 //   4. behaviours' per-frame steps
 //   5. routines, then the systems' Poll (network replies)
 //   6. systems' Animate
@@ -175,7 +175,6 @@ class Runtime
     std::vector<RoutineSlot> routines_;
     bool destructionPending_ = false;
     bool quitRequested_ = false;
-    int physicsTicks_ = 0; // in 1/300 s: a frame adds 5, a physics step takes 6
     Runtime* previous_ = nullptr;
     unsigned liveGeneration_ = 0;
     struct TypeQuery

@@ -1,6 +1,7 @@
 #pragma once
-// Game time. The frame is fixed at 1/60 s and the physics step at 0.02 s,
-// so a play is the same on every machine. Nothing here reads a clock.
+// Game time. The frame is fixed at 1/60 s and physics steps once a frame by
+// the same 1/60 s, so a tap has the same effect on whatever frame it lands
+// and a play is the same on every machine. Nothing here reads a clock.
 
 namespace engine
 {
@@ -9,12 +10,12 @@ class Time
 {
   public:
     static constexpr float FRAME = 1.0f / 60.0f;
-    static constexpr float PHYSICS_STEP = 0.02f;
+    static constexpr float PHYSICS_STEP = FRAME;
 
-    // 1/60 during a frame's steps, 0.02 during physics steps.
+    // The time a frame's steps (and its one physics step) stand for.
     static float deltaTime()
     {
-        return inPhysics_ ? PHYSICS_STEP : FRAME;
+        return FRAME;
     }
     static float fixedDeltaTime()
     {
@@ -33,7 +34,6 @@ class Time
   private:
     friend class Runtime;
     static inline long frameCount_ = 0;
-    static inline bool inPhysics_ = false;
 };
 
 } // namespace engine

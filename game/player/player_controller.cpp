@@ -33,6 +33,14 @@ void PlayerController::Start()
     CheckTouchGround();
 }
 
+void PlayerController::OnEnable()
+{
+    // The character appears (at the door): what it stands on is probed where
+    // it is now, so a tap in its first frame does not jump off ground it left
+    // behind where it was built.
+    CheckTouchGround();
+}
+
 void PlayerController::Update()
 {
     CheckState();
@@ -159,10 +167,10 @@ void PlayerController::Jump()
             a->SetTrigger(AnimationState::JumpTrigger);
         }
         float force = isTouchWall ? wallJumpForce : jumpForce;
-        if (body->velocity().y < 0.0f)
-        {
-            body->SetVelocity({0.0f, 0.0f});
-        }
+        // Every ground jump starts from rest upwards and keeps the run, so
+        // it is the same jump whatever the frame: the bump of a seam between
+        // bricks neither adds to it nor costs it a frame of the run.
+        body->SetVelocity({body->velocity().x, 0.0f});
         body->AddForce({0.0f, force});
     }
     else if (isTouchWall)

@@ -82,6 +82,7 @@ class PlayerController : public engine::Behaviour
     void OnAnimationEnd(const std::string& state);
 
     void Start() override;
+    void OnEnable() override;
     void Update() override;
     void PhysicsStep() override;
 

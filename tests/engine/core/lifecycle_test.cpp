@@ -104,34 +104,14 @@ TEST_F(LifecycleTest, FrameOrderAndStartBeforeFirstFrame)
     GameObject& o = rt.CreateObject("o");
     o.AddComponent<Recorder>();
     trace.clear();
-    rt.RunFrame(); // 5 ticks: no physics step is due yet
-    rt.RunFrame(); // 10 ticks: one step
+    rt.RunFrame();
+    rt.RunFrame();
+    // Every frame steps physics once, between the start steps and the per-frame steps.
     std::vector<std::string> expected = {
-        "sys.begin", "r.start", "r.update", "sys.poll", "sys.animate", "sys.render",
-        "sys.begin", "r.physics(0.020000)", "sys.physics", "r.update", "sys.poll", "sys.animate", "sys.render"};
+        "sys.begin", "r.start", "r.physics(0.016667)", "sys.physics", "r.update", "sys.poll", "sys.animate",
+        "sys.render", "sys.begin", "r.physics(0.016667)", "sys.physics", "r.update", "sys.poll", "sys.animate",
+        "sys.render"};
     EXPECT_EQ(trace, expected);
-}
-
-TEST_F(LifecycleTest, PhysicsStepsFollowTheAccumulator)
-{
-    struct Counter : Behaviour
-    {
-        int steps = 0;
-        void PhysicsStep() override
-        {
-            ++steps;
-        }
-    };
-    auto& c = rt.CreateObject("o").AddComponent<Counter>();
-    std::vector<int> perFrame;
-    for (int f = 0; f < 12; ++f)
-    {
-        int before = c.steps;
-        rt.RunFrame();
-        perFrame.push_back(c.steps - before);
-    }
-    // 50 steps a second against 60 frames: five steps in every six frames.
-    EXPECT_EQ(perFrame, (std::vector<int>{0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1}));
 }
 
 TEST_F(LifecycleTest, AnOverriddenStepReplacesTheBaseStep)

@@ -46,8 +46,8 @@ TEST_F(BodiesTest, AForceGainsForceOverMassTimesOneStepAndIsThenCleared)
         Steps(1);
         float g = Physics::GRAVITY.y * c.def.gravityScale * engine::Time::PHYSICS_STEP;
         Vec2 v = rb->velocity();
-        EXPECT_NEAR(v.x, 1.0f + c.force.x / c.expectedMass * 0.02f, 1e-4f);
-        EXPECT_NEAR(v.y, 2.0f + c.force.y / c.expectedMass * 0.02f + g, 1e-4f);
+        EXPECT_NEAR(v.x, 1.0f + c.force.x / c.expectedMass * engine::Time::PHYSICS_STEP, 1e-4f);
+        EXPECT_NEAR(v.y, 2.0f + c.force.y / c.expectedMass * engine::Time::PHYSICS_STEP + g, 1e-4f);
         // The next step has no force left: only gravity acts.
         Steps(1);
         EXPECT_NEAR(rb->velocity().x, v.x, 1e-5f);
@@ -61,8 +61,8 @@ TEST_F(BodiesTest, ForcesAddUpWithinOneStep)
     rb->AddForce({100, 0});
     rb->AddForce({100, 50});
     Steps(1);
-    EXPECT_NEAR(rb->velocity().x, 200.0f / 2.0f * 0.02f, 1e-5f);
-    EXPECT_NEAR(rb->velocity().y, 50.0f / 2.0f * 0.02f, 1e-5f);
+    EXPECT_NEAR(rb->velocity().x, 200.0f / 2.0f * engine::Time::PHYSICS_STEP, 1e-5f);
+    EXPECT_NEAR(rb->velocity().y, 50.0f / 2.0f * engine::Time::PHYSICS_STEP, 1e-5f);
 }
 
 TEST_F(BodiesTest, APausedBodyNeitherFallsNorMovesAndResumesWithItsVelocity)
@@ -95,7 +95,7 @@ TEST_F(BodiesTest, APausedBodyNeitherFallsNorMovesAndResumesWithItsVelocity)
     rb->SetVelocity(kept);
     Steps(1);
     EXPECT_NEAR(rb->velocity().x, kept.x, 1e-5f);
-    EXPECT_NEAR(rb->velocity().y, kept.y + Physics::GRAVITY.y * 0.02f, 1e-5f);
+    EXPECT_NEAR(rb->velocity().y, kept.y + Physics::GRAVITY.y * engine::Time::PHYSICS_STEP, 1e-5f);
     EXPECT_GT(o.transform().position().x, at.x);
 }
 
@@ -151,7 +151,7 @@ TEST_F(BodiesTest, ADeactivatedBodyLeavesTheSimulationAndComesBackWithItsVelocit
     o.SetActive(true);
     EXPECT_EQ(Names(Physics::OverlapPoint({5, 20})), std::vector<std::string>{"b"});
     Steps(1);
-    EXPECT_NEAR(o.transform().position().y, 20.0f - 2.0f * 0.02f, 1e-5f);
+    EXPECT_NEAR(o.transform().position().y, 20.0f - 2.0f * engine::Time::PHYSICS_STEP, 1e-5f);
     EXPECT_EQ(o.GetComponent<Rigidbody>()->velocity(), Vec2(0, -2));
 }
 

@@ -1,0 +1,100 @@
+#include "app/solver_trial.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/platform/application.h"
+#include "game/gameplay/game_manager.h"
+#include "game/objects/treasure.h"
+#include "game/player/player_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// Below the bottom of the screen (y -3.6) with nothing left to stand on.
+constexpr float FALLEN_Y = -4.5f;
+constexpr float MOVED = 0.001f;
+} // namespace
+
+std::optional<bool> SolverTrial::JumpsAt(long frame) const
+{
+    if (frame >= 0 && static_cast<size_t>(frame) < jumpable.size())
+    {
+        return jumpable[static_cast<size_t>(frame)];
+    }
+    if (outcome.result == ReplayOutcome::Result::LOST && frame > critical)
+    {
+        return false; // dead before it
+    }
+    return std::nullopt;
+}
+
+double SolverTrial::Score() const
+{
+    if (won())
+    {
+        return std::numeric_limits<double>::infinity();
+    }
+    return -std::round(static_cast<double>(closest) * 100.0) * 1e5 - static_cast<double>(closestFrame);
+}
+
+SolverTrial SolverTrial::Run(const PlayableLevel& level, const Replay& replay, long maxFrames)
+{
+    SolverTrial t;
+    long lastMove = 0;
+    bool died = false;
+    // Waiting is only stuck when no tap is left to come.
+    const long lastTap = replay.taps.empty() ? 0 : replay.taps.back().down;
+    engine::Vec3 lastPosition;
+    ReplayOptions options;
+    options.maxFrames = maxFrames;
+    options.afterFrame = [&](engine::Application& app, long frame) {
+        game::PlayerController* player = game::GameManager::GetPlayer();
+        // What the character's next frame does with a tap: it jumps when it
+        // is playing on the ground or against a wall.
+        bool active = player && player->gameObject().activeInHierarchy();
+        bool playing = active && player->playerState == game::PlayerController::State::PLAY;
+        size_t next = static_cast<size_t>(frame) + 1;
+        t.jumpable.resize(next + 1, false);
+        t.jumpable[next] = playing && (player->isGround || player->isTouchWall);
+        if (!active)
+        {
+            lastMove = frame;
+            return true;
+        }
+        if (player->playerState == game::PlayerController::State::DEAD)
+        {
+            died = true;
+            return false;
+        }
+        engine::Vec3 p = player->transform().position();
+        if (auto* treasure = app.runtime().FindBehaviour<game::Treasure>())
+        {
+            float d = engine::Distance(p, treasure->transform().position());
+            if (d < t.closest - 0.005f)
+            {
+                t.closest = d;
+                t.closestFrame = frame;
+            }
+        }
+        if (p.y < FALLEN_Y)
+        {
+            died = true;
+            return false;
+        }
+        if (engine::Distance(p, lastPosition) > MOVED || !playing)
+        {
+            lastMove = frame;
+        }
+        lastPosition = p;
+        return frame < lastTap || frame - lastMove < STUCK_FRAMES;
+    };
+    t.outcome = level.Play(replay, options);
+    if (died)
+    {
+        t.outcome.result = ReplayOutcome::Result::LOST;
+    }
+    t.critical = t.outcome.result == ReplayOutcome::Result::LOST ? t.outcome.frames - 1 : lastMove;
+    return t;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// One probing play of the level solver: how a tap list plays out, and what
+// the search needs to place the next tap: how near the character came to
+// the treasure, the frame the play went wrong, and in which frames a tap
+// would have made the character jump (in any other frame a tap does nothing,
+// so the search and the window scan never need to play it).
+#include "app/replay_runner.h"
+
+#include <limits>
+#include <vector>
+
+struct SolverTrial
+{
+    // A play that gets nowhere for this long after its last tap is given up as stuck.
+    static constexpr long STUCK_FRAMES = 60;
+
+    ReplayOutcome outcome;
+    // The nearest the character came to the treasure, in world units.
+    float closest = std::numeric_limits<float>::infinity();
+    // The first frame it came that near.
+    long closestFrame = 0;
+    // The frame the play went wrong: the death, the last frame the character
+    // moved, or the last frame played.
+    long critical = 0;
+    // jumpable[f]: a tap going down in frame f makes the character jump.
+    // Frames past the end of the play are not listed.
+    std::vector<bool> jumpable;
+
+    bool won() const
+    {
+        return outcome.result == ReplayOutcome::Result::WON;
+    }
+    // Whether a tap going down in `frame` makes the character jump; nothing
+    // when the play ended before it for another reason than a death.
+    std::optional<bool> JumpsAt(long frame) const;
+    // Higher is better: a win; else nearer the treasure (to a hundredth of a
+    // unit); else getting there sooner.
+    double Score() const;
+
+    // Plays `replay` on `level` for at most `maxFrames` frames. A death ends
+    // the play at once as lost; falling off the screen too.
+    static SolverTrial Run(const PlayableLevel& level, const Replay& replay, long maxFrames);
+};
