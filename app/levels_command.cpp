@@ -13,8 +13,8 @@ namespace
 constexpr int LEVELS_PER_SET = 30;
 constexpr int PLAYS_PER_SLICE = 64;
 
-void Row(std::ostream& out, const std::string& level, const std::string& set, const std::string& taps,
-         const std::string& tightest, const std::string& frames, const std::string& stars, const std::string& windows)
+void Line(std::ostream& out, const std::string& level, const std::string& set, const std::string& taps,
+          const std::string& tightest, const std::string& frames, const std::string& stars, const std::string& windows)
 {
     char line[96];
     std::snprintf(line, sizeof line, "%-6s %-4s %5s %9s %7s %6s  ", level.c_str(), set.c_str(), taps.c_str(),
@@ -30,7 +30,18 @@ int RunLevels(const std::vector<std::string>& args, std::ostream& out, std::ostr
     {
         return 2;
     }
-    Row(out, "level", "set", "taps", "tightest", "frames", "stars", "tap windows (press frames that win)");
+    // The header comes with the first row, so a run that cannot start prints only its reason.
+    bool headerShown = false;
+    auto Row = [&](const std::string& level, const std::string& set, const std::string& taps,
+                   const std::string& tightest, const std::string& frames, const std::string& stars,
+                   const std::string& windows) {
+        if (!headerShown)
+        {
+            headerShown = true;
+            Line(out, "level", "set", "taps", "tightest", "frames", "stars", "tap windows (press frames that win)");
+        }
+        Line(out, level, set, taps, tightest, frames, stars, windows);
+    };
     int failed = 0;
     int broken = 0;
     for (int n : *levels)
@@ -39,7 +50,7 @@ int RunLevels(const std::vector<std::string>& args, std::ostream& out, std::ostr
         std::optional<Replay> replay = ShippedReplay(n);
         if (!replay)
         {
-            Row(out, std::to_string(n), set, "-", "-", "-", "-", "no replay");
+            Row(std::to_string(n), set, "-", "-", "-", "-", "no replay");
             ++failed;
             continue;
         }
@@ -61,7 +72,7 @@ int RunLevels(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
         if (o.result != ReplayOutcome::Result::WON)
         {
-            Row(out, std::to_string(n), set, std::to_string(replay->taps.size()), "-", std::to_string(o.frames), "-",
+            Row(std::to_string(n), set, std::to_string(replay->taps.size()), "-", std::to_string(o.frames), "-",
                 ReplayOutcome::Name(o.result));
             ++failed;
             continue;
@@ -77,8 +88,8 @@ int RunLevels(const std::vector<std::string>& args, std::ostream& out, std::ostr
             broken += w.broken() ? 1 : 0;
             windows += (windows.empty() ? "" : "  ") + w.Text();
         }
-        Row(out, std::to_string(n), set, std::to_string(replay->taps.size()),
-            tightest < 0 ? "-" : std::to_string(tightest), std::to_string(o.frames), std::to_string(o.stars), windows);
+        Row(std::to_string(n), set, std::to_string(replay->taps.size()), tightest < 0 ? "-" : std::to_string(tightest),
+            std::to_string(o.frames), std::to_string(o.stars), windows);
     }
     out << (levels->size() - static_cast<size_t>(failed)) << " won, " << failed << " not won; " << broken
         << " tap windows broken into pieces\n";

@@ -68,9 +68,8 @@ int main(int argc, char** argv)
         engine::Log::SetDefaultSinkLevel(engine::Log::Level::ERROR);
         return RunLevelFmt(args[2]);
     }
-    const bool headlessTool =
-        !args.empty() && (args[0] == "verify" || args[0] == "replay" || args[0] == "solve" || args[0] == "levels" ||
-                           args[0] == "screenshot");
+    const bool headlessTool = !args.empty() && (args[0] == "verify" || args[0] == "replay" || args[0] == "solve" ||
+                                                args[0] == "levels" || args[0] == "screenshot");
     if (headlessTool)
     {
         // They stop after the frame in progress, so their temporary folders go with them.

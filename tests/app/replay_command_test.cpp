@@ -1,5 +1,6 @@
 // `quarrapin replay`, `verify`, `solve` and `screenshot` as a player or level designer meets their faults: each
 // bad argument and bad file is named with its true reason, and no fault lets a tool touch the player's data.
+#include "app/levels_command.h"
 #include "app/replay_command.h"
 #include "app/screenshot_command.h"
 #include "app/solve_command.h"
@@ -112,8 +113,8 @@ TEST(ReplayCommandTest, EachBadArgumentGetsItsReasonAndStatusTwo)
     }
 
     std::ostringstream out, err;
-    EXPECT_EQ(RunSolve(std::vector<std::string>{"abc"}, out, err), 2);
-    EXPECT_NE(err.str().find("not a level number from 1 to 90: abc"), std::string::npos) << err.str();
+    EXPECT_EQ(RunSolve(std::vector<std::string>{"91"}, out, err), 2);
+    EXPECT_NE(err.str().find("not a level number from 1 to 90: 91"), std::string::npos) << err.str();
     err.str("");
     EXPECT_EQ(RunVerify({"3x"}, out, err), 2);
     EXPECT_NE(err.str().find("not a level number: 3x"), std::string::npos) << err.str();
@@ -246,7 +247,8 @@ TEST(ReplayCommandTest, ToolsWithoutATemporaryFolderLeaveThePlayersStoreAlone)
          [&](std::ostream& out, std::ostream& err) {
              return RunReplay(std::vector<std::string>{LEVEL_1, (scratch.path() / "taps.json").string()}, out, err);
          }},
-        {"solve", [](std::ostream& out, std::ostream& err) { return RunSolve(1, out, err); }},
+        {"solve", [](std::ostream& out, std::ostream& err) { return RunSolve({"1"}, out, err); }},
+        {"levels", [](std::ostream& out, std::ostream& err) { return RunLevels({"1"}, out, err); }},
     };
     for (const Tool& t : tools)
     {
