@@ -26,6 +26,7 @@ int RunLevelFmt(const std::string& file, std::ostream& out, std::ostream& err)
         err << "level fmt: " << file << ": not a level: " << fault << '\n';
         return 1;
     }
-    out << data->ToJsonString() << '\n';
+    data->WriteJson([&out](std::string_view part) { out << part; });
+    out << '\n';
     return out.good() ? 0 : 1;
 }

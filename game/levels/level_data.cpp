@@ -566,7 +566,16 @@ std::optional<LevelData> LevelData::Create(std::string_view source, std::string*
 std::string LevelData::ToJsonString() const
 {
     std::string out;
-    out.reserve(64 + background.size() + objects.size() * 300);
+    WriteJson([&out](std::string_view part) { out += part; });
+    return out;
+}
+
+void LevelData::WriteJson(const std::function<void(std::string_view)>& write) const
+{
+    // Handed on in parts of about this size, so a long record is never held twice over.
+    constexpr std::size_t PART_BYTES = 64 * 1024;
+    std::string out;
+    out.reserve(PART_BYTES + 512 + background.size());
     out += "{\"backgroundId\":";
     out += std::to_string(backgroundId);
     out += ",\"background\":";
@@ -592,9 +601,14 @@ std::string LevelData::ToJsonString() const
         out += ",\"movingMode\":";
         out += std::to_string(static_cast<int32_t>(entry.movingMode));
         out += '}';
+        if (out.size() >= PART_BYTES)
+        {
+            write(out);
+            out.clear();
+        }
     }
     out += "]}";
-    return out;
+    write(out);
 }
 
 } // namespace game

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,6 +61,8 @@ struct LevelData
     // valid JSON. Text that is not valid UTF-8 is written with U+FFFD in place
     // of the bad bytes, also with a warning.
     std::string ToJsonString() const;
+    // The same text handed to `write` in parts, for a long record going straight to a file or stream.
+    void WriteJson(const std::function<void(std::string_view)>& write) const;
 
     friend bool operator==(const LevelData&, const LevelData&) = default;
 };
