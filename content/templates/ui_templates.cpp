@@ -2,13 +2,13 @@
 // pages (running, jumping, jumping off a wall) that a press moves through;
 // and the notice that progress cannot be saved, a toast over every scene.
 #include "content/layers.h"
+#include "content/scenes/ui_parts.h"
 #include "content/templates/template_table.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/template_registry.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_builder.h"
@@ -103,21 +103,13 @@ void RegisterUiTemplates(engine::TemplateRegistry& templates)
         root.SetLayer(LAYER_UI);
         root.AddComponent<engine::RectTransform>();
         root.AddComponent<engine::Canvas>().sortOrder = SAVE_NOTICE_SORT_ORDER;
-        // Above the play scene's own toasts and clear of the banners; presses pass through.
-        engine::UiImage& pill = UiBuilder::CreateImage(
-            root, "Notice", UiLayout::At({0.0f, -150.0f}, {1100.0f, 96.0f}, {0.5f, 1.0f}), "UI/Toast");
-        pill.raycastTarget = false;
-        GameObject& o = pill.gameObject();
-        engine::UiText& text = UiBuilder::CreateText(o, "Message", UiLayout::Fill(16.0f), "", 30.0f);
-        text.bold = true;
-        text.raycastTarget = false;
-        auto& toast = o.AddComponent<game::Toast>();
-        toast.message = &text;
-        auto& timer = o.AddComponent<game::ToastTimer>();
-        timer.toast = &toast;
-        timer.seconds = SAVE_NOTICE_SECONDS;
-        timer.fade = &o.AddComponent<engine::CanvasGroup>();
-        o.SetActive(false);
+        // The play scene's toast, wider and lower under the top banner, for a longer line; presses pass through.
+        game::Toast& toast = MakeToast(root);
+        GameObject& pill = toast.gameObject();
+        pill.SetName("Notice");
+        UiLayout::At({0.0f, -150.0f}, {1100.0f, 96.0f}, {0.5f, 1.0f}).ApplyTo(*pill.GetComponent<engine::RectTransform>());
+        toast.message->fontSize = 30.0f;
+        pill.GetComponent<game::ToastTimer>()->seconds = SAVE_NOTICE_SECONDS;
     });
 
     templates.Register("UI/Tutorial", [](GameObject& root) {

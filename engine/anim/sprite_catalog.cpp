@@ -11,7 +11,7 @@ std::shared_ptr<const ManifestSpriteCatalog> ManifestSpriteCatalog::Load(const s
     auto catalog = std::make_shared<ManifestSpriteCatalog>();
     for (auto& [path, entry] : SpriteManifest::Read(manifestFile))
     {
-        catalog->sprites_.emplace(path, Sheet{entry.frameCount, std::move(entry.frameNames)});
+        catalog->sprites_.emplace(path, Sheet{entry.info.frameCount, std::move(entry.info.frameNames)});
     }
     return catalog;
 }

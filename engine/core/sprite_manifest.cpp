@@ -77,7 +77,8 @@ std::optional<SpriteManifestEntry> ReadEntry(const std::string& path, const Json
         return std::nullopt;
     }
     constexpr int SIDE = SpriteManifest::MAX_SIDE;
-    SpriteManifestEntry e;
+    SpriteManifestEntry entry;
+    SpriteInfo& e = entry.info;
     std::optional<int> width = Whole(j, "width", 0, 0, SIDE, why);
     std::optional<int> height = width ? Whole(j, "height", 0, 0, SIDE, why) : std::nullopt;
     std::optional<int> count = height ? Whole(j, "frameCount", 1, 1, SpriteManifest::MAX_FRAMES, why) : std::nullopt;
@@ -165,8 +166,8 @@ std::optional<SpriteManifestEntry> ReadEntry(const std::string& path, const Json
         why = "its path leaves the sprite folder";
         return std::nullopt;
     }
-    e.file = dir / fileName;
-    return e;
+    entry.file = dir / fileName;
+    return entry;
 }
 
 } // namespace

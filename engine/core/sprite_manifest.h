@@ -19,19 +19,40 @@
 namespace engine
 {
 
-struct SpriteManifestEntry
+// How a sprite or sprite sheet is cut and placed, as the manifest (or, where it is silent, the image) says.
+struct SpriteInfo
 {
-    // The whole image and one frame, in pixels; 0 when the manifest does not say (the image decides).
-    int width = 0;
+    int width = 0; // the whole image, in pixels; 0 until known
     int height = 0;
     int frameWidth = 0;
     int frameHeight = 0;
     int frameCount = 1;
     float pixelsPerUnit = 100.0f;
+    // From a frame's top-left corner, as fractions of the frame.
     float pivotX = 0.5f;
     float pivotY = 0.5f;
+    // Nine-slice border in image pixels: left, top, right, bottom (all 0: none).
     std::array<int, 4> border{};
     std::vector<std::string> frameNames;
+
+    bool sliced() const
+    {
+        return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0;
+    }
+    // Frame size in world units.
+    float worldWidth() const
+    {
+        return static_cast<float>(frameWidth) / pixelsPerUnit;
+    }
+    float worldHeight() const
+    {
+        return static_cast<float>(frameHeight) / pixelsPerUnit;
+    }
+};
+
+struct SpriteManifestEntry
+{
+    SpriteInfo info;
     // The PNG, inside the sprite folder.
     std::filesystem::path file;
 };

@@ -67,16 +67,7 @@ void ReadManifest()
     for (auto& [path, m] : SpriteManifest::Read(file))
     {
         Entry entry;
-        entry.info.width = m.width;
-        entry.info.height = m.height;
-        entry.info.frameWidth = m.frameWidth;
-        entry.info.frameHeight = m.frameHeight;
-        entry.info.frameCount = m.frameCount;
-        entry.info.pixelsPerUnit = m.pixelsPerUnit;
-        entry.info.pivotX = m.pivotX;
-        entry.info.pivotY = m.pivotY;
-        entry.info.border = m.border;
-        entry.info.frameNames = std::move(m.frameNames);
+        entry.info = std::move(m.info);
         entry.fromManifest = true;
         entry.file = std::move(m.file);
         s.entries.insert_or_assign(path, std::move(entry));

@@ -5,6 +5,7 @@
 // pivot, frames laid out left to right, nine-slice border). A PNG without a
 // manifest entry is one frame of 100 pixels per unit, pivot in the middle.
 // Images are decoded on first use and kept for the run of the process.
+#include "engine/core/sprite_manifest.h"
 #include "engine/render/image.h"
 
 #include <array>
@@ -15,36 +16,6 @@
 
 namespace engine
 {
-
-struct SpriteInfo
-{
-    int width = 0; // the whole image, in pixels
-    int height = 0;
-    int frameWidth = 0;
-    int frameHeight = 0;
-    int frameCount = 1;
-    float pixelsPerUnit = 100.0f;
-    // From a frame's top-left corner, as fractions of the frame.
-    float pivotX = 0.5f;
-    float pivotY = 0.5f;
-    // Nine-slice border in image pixels: left, top, right, bottom (all 0: none).
-    std::array<int, 4> border{};
-    std::vector<std::string> frameNames;
-
-    bool sliced() const
-    {
-        return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0;
-    }
-    // Frame size in world units.
-    float worldWidth() const
-    {
-        return static_cast<float>(frameWidth) / pixelsPerUnit;
-    }
-    float worldHeight() const
-    {
-        return static_cast<float>(frameHeight) / pixelsPerUnit;
-    }
-};
 
 struct Sprite
 {
