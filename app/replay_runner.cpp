@@ -6,6 +6,7 @@
 #include "engine/core/assets.h"
 #include "engine/core/layers.h"
 #include "engine/platform/application.h"
+#include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/headless/offscreen_target.h"
 #include "engine/platform/headless/scripted_input.h"
 #include "engine/platform/temp_dir.h"
@@ -50,9 +51,10 @@ ReplayOutcome Play(const std::function<void()>& start, const Replay& replay, con
     engine::Layers::Reset();
     engine::ApplicationConfig config;
     config.dataDir = dir.path();
-    config.clock = &clock;
     config.registerContent = content::RegisterContent;
-    engine::Application app(std::move(config));
+    engine::HeadlessPlatform platform(target ? &*target : nullptr);
+    engine::Application app(platform, std::move(config));
+    app.services().Set<engine::Clock>(&clock);
     engine::Runtime& rt = app.runtime();
 
     engine::RenderSystem* render = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/application.h"
+#include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/headless/offscreen_target.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
@@ -183,7 +184,8 @@ int RunScreenshot(const ScreenshotOptions& options, const ApplyLevel& applyLevel
         content::RegisterContent(runtime);
         content::RegisterRenderTestScene(runtime);
     };
-    engine::Application app(config);
+    engine::HeadlessPlatform platform(&target);
+    engine::Application app(platform, config);
     engine::Runtime& runtime = app.runtime();
     if (!runtime.scenes().Has(options.scene))
     {

@@ -4,12 +4,11 @@
 
 #include "content/content.h"
 #include "content/scenes/render_test_scene.h"
-#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/application.h"
-#include "engine/platform/sdl/sdl_audio.h"
-#include "engine/platform/sdl/sdl_host.h"
+#include "engine/platform/host.h"
+#include "engine/platform/sdl/sdl_platform.h"
 #include "engine/render/render_system.h"
 #include "engine/services/local_advertising_view.h"
 
@@ -156,20 +155,19 @@ bool ParseWindowOptions(const std::vector<std::string>& args, WindowOptions& opt
 
 int RunWindow(const WindowOptions& options, const ApplyLevel& applyLevel)
 {
-    engine::SdlHostConfig hostConfig;
-    hostConfig.window.width = options.width;
-    hostConfig.window.height = options.height;
-    hostConfig.window.accelerated = options.accelerated;
-    hostConfig.maxFrames = options.frames;
+    engine::Window::Config window;
+    window.width = options.width;
+    window.height = options.height;
+    window.accelerated = options.accelerated;
     // The window first: without a display there is nothing else to set up.
-    engine::SdlHost host(hostConfig);
+    engine::SdlPlatform platform(window);
     std::string phases = Phase("main") + ", ";
-    if (!host.Open())
+    if (!platform.Open())
     {
         std::fprintf(stderr,
                      "quarrapin: no display to open the game window on (%s); these commands work without one: "
                      "screenshot, verify, replay, level fmt\n",
-                     OneLine(host.error()).c_str());
+                     OneLine(platform.error()).c_str());
         return 1;
     }
 
@@ -180,13 +178,12 @@ int RunWindow(const WindowOptions& options, const ApplyLevel& applyLevel)
         content::RegisterRenderTestScene(runtime);
     };
     phases += Phase("window") + ", ";
-    engine::Application app(config);
+    // Real sound comes with the platform's services.
+    engine::Application app(platform, config);
     engine::Runtime& runtime = app.runtime();
-    phases += Phase("content") + ", ";
-    // Real sound, and the placeholder adverts drawn over the game.
-    engine::AudioSystem::Install(runtime, engine::OpenSdlAudio());
+    phases += Phase("content and audio") + ", ";
+    // The placeholder adverts drawn over the game.
     engine::LocalAdvertisingView::Install(runtime);
-    phases += Phase("audio") + ", ";
     std::string scene = options.scene;
     if (scene.empty())
     {
@@ -209,12 +206,13 @@ int RunWindow(const WindowOptions& options, const ApplyLevel& applyLevel)
         engine::RenderSystem& render = runtime.GetOrAddSystem<engine::RenderSystem>();
         runtime.AddSystem<StartupTrace>(render, phases + Phase("scene"));
     }
-    host.Run(runtime);
+    engine::Host host(runtime, platform, {options.frames});
+    host.Run();
     if (options.frames > 0)
     {
         std::printf("quarrapin: ran %ld frames in a %dx%d window (%s renderer), %ld of them showed a change\n",
-                    host.framesRun(), host.window()->pixelWidth(), host.window()->pixelHeight(),
-                    host.window()->driverName().c_str(), host.framesShown());
+                    host.framesRun(), platform.window()->pixelWidth(), platform.window()->pixelHeight(),
+                    platform.window()->driverName().c_str(), host.framesShown());
     }
     return 0;
 }

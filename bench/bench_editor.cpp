@@ -14,6 +14,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/platform/application.h"
+#include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/temp_dir.h"
 #include "engine/store/clock.h"
 #include "game/editor/level_editor.h"
@@ -54,6 +55,7 @@ struct EditorRun
 {
     engine::TempDir dir{"quarrapin-bench-editor"};
     engine::ManualClock clock{*engine::LocalDateTime::FromFields(2026, 1, 1, 12, 0, 0)};
+    engine::HeadlessPlatform platform;
     std::unique_ptr<engine::Application> app;
 
     EditorRun()
@@ -63,9 +65,9 @@ struct EditorRun
         engine::Layers::Reset();
         engine::ApplicationConfig config;
         config.dataDir = dir.path();
-        config.clock = &clock;
         config.registerContent = content::RegisterContent;
-        app = std::make_unique<engine::Application>(std::move(config));
+        app = std::make_unique<engine::Application>(platform, std::move(config));
+        app->services().Set<engine::Clock>(&clock);
         app->runtime().scenes().Load(game::Scenes::LEVEL_EDITOR);
         app->runtime().scenes().ApplyPending();
         Step(3);

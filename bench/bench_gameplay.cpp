@@ -33,6 +33,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/application.h"
+#include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/headless/scripted_input.h"
 #include "engine/platform/temp_dir.h"
 #include "engine/store/clock.h"
@@ -283,9 +284,9 @@ class LevelRun
         }
         engine::ApplicationConfig config;
         config.dataDir = dir_.path();
-        config.clock = &clock_;
         config.registerContent = content::RegisterContent;
-        app_ = std::make_unique<engine::Application>(std::move(config));
+        app_ = std::make_unique<engine::Application>(platform_, std::move(config));
+        app_->services().Set<engine::Clock>(&clock_);
         game::LevelManager::PlayLevel(level);
         app_->runtime().scenes().ApplyPending();
         livesAtStart_ = game::Attributes::lives();
@@ -346,6 +347,7 @@ class LevelRun
   private:
     engine::TempDir dir_{"quarrapin-bench"};
     engine::ManualClock clock_;
+    engine::HeadlessPlatform platform_;
     std::unique_ptr<engine::Application> app_;
     int level_;
     int livesAtStart_ = 0;

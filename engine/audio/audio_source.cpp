@@ -12,7 +12,7 @@
 namespace engine
 {
 
-AudioBackend& AudioSource::Backend() const
+AudioBackend* AudioSource::Backend() const
 {
     return AudioSystem::Of(gameObject().runtime()).backend();
 }
@@ -20,7 +20,7 @@ AudioBackend& AudioSource::Backend() const
 AudioBackend* AudioSource::ExistingBackend() const
 {
     AudioSystem* system = gameObject().runtime().GetSystem<AudioSystem>();
-    return system ? &system->backend() : nullptr;
+    return system ? system->backend() : nullptr;
 }
 
 void AudioSource::SetClip(std::string_view path)
@@ -30,15 +30,15 @@ void AudioSource::SetClip(std::string_view path)
 
 void AudioSource::Play()
 {
-    if (!clip || !isActiveAndEnabled())
+    AudioBackend* backend = clip && isActiveAndEnabled() ? Backend() : nullptr;
+    if (!backend)
     {
         return;
     }
-    AudioSystem& audio = AudioSystem::Of(gameObject().runtime());
-    clip = audio.Playable(clip);
+    clip = AudioSystem::Of(gameObject().runtime()).Playable(clip);
     if (clip)
     {
-        audio.backend().Play(*this, *clip);
+        backend->Play(*this, *clip);
     }
 }
 
@@ -49,16 +49,21 @@ void AudioSource::PlayOneShot(const AudioClip* oneShot, float volumeScale)
         return;
     }
     AudioSystem& audio = AudioSystem::Of(gameObject().runtime());
+    AudioBackend* backend = audio.backend();
+    if (!backend)
+    {
+        return;
+    }
     const AudioClip* playable = oneShot;
     std::shared_ptr<const AudioClip> reloaded;
-    if (!oneShot->data() || oneShot->data()->owner != &audio.backend())
+    if (!oneShot->data() || oneShot->data()->owner != backend)
     {
         reloaded = audio.LoadClip(oneShot->path());
         playable = reloaded.get();
     }
     if (playable)
     {
-        audio.backend().PlayOneShot(*this, *playable, std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 0.0f);
+        backend->PlayOneShot(*this, *playable, std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 0.0f);
     }
 }
 
@@ -72,19 +77,28 @@ void AudioSource::PlayOneShot(std::string_view path, float volumeScale)
 
 void AudioSource::Stop()
 {
-    Backend().Stop(*this);
+    if (AudioBackend* backend = Backend())
+    {
+        backend->Stop(*this);
+    }
 }
 
 void AudioSource::SetMute(bool mute)
 {
     mute_ = mute;
-    Backend().SetMute(*this, mute);
+    if (AudioBackend* backend = Backend())
+    {
+        backend->SetMute(*this, mute);
+    }
 }
 
 void AudioSource::SetVolume(float volume)
 {
     volume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
-    Backend().SetVolume(*this, volume_);
+    if (AudioBackend* backend = Backend())
+    {
+        backend->SetVolume(*this, volume_);
+    }
 }
 
 bool AudioSource::isPlaying() const

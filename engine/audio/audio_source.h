@@ -68,7 +68,9 @@ class AudioSource : public Component
     void OnDestroy() override;
 
   private:
-    AudioBackend& Backend() const;
+    // The run's backend (the first asks for the run's audio system, adding it); null when the run has none,
+    // and then nothing plays.
+    AudioBackend* Backend() const;
     AudioBackend* ExistingBackend() const;
 
     bool mute_ = false;

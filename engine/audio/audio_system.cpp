@@ -5,26 +5,19 @@
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "engine/platform/headless/headless_audio_backend.h"
+#include "engine/audio/audio_source.h"
 
 #include <utility>
 
 namespace engine
 {
 
-AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend))
-{
-    if (!backend_)
-    {
-        backend_ = std::make_unique<HeadlessAudioBackend>();
-    }
-}
+// The backend outlives the system: the registry that owns it goes after the runtime.
+AudioSystem::~AudioSystem() = default;
 
-AudioSystem::~AudioSystem()
+AudioBackend* AudioSystem::backend() const
 {
-    // Clips first: their samples belong to the backend's device.
-    clips_.clear();
-    backend_.reset();
+    return runtime().services().Find<AudioBackend>();
 }
 
 AudioSystem& AudioSystem::Of(Runtime& runtime)
@@ -34,22 +27,25 @@ AudioSystem& AudioSystem::Of(Runtime& runtime)
 
 AudioSystem& AudioSystem::Install(Runtime& runtime, std::unique_ptr<AudioBackend> backend)
 {
-    AudioSystem* system = runtime.GetSystem<AudioSystem>();
-    if (!system)
+    AudioSystem& system = Of(runtime);
+    if (!backend)
     {
-        return runtime.AddSystem<AudioSystem>(std::move(backend));
+        return system;
     }
-    if (backend)
+    if (AudioBackend* old = system.backend())
     {
-        system->clips_.clear();
-        system->backend_ = std::move(backend);
+        for (AudioSource* source : runtime.FindAll<AudioSource>())
+        {
+            old->Release(*source);
+        }
     }
-    return *system;
+    runtime.services().Own<AudioBackend>(std::move(backend));
+    return system;
 }
 
 std::shared_ptr<const AudioClip> AudioSystem::Playable(const std::shared_ptr<const AudioClip>& clip)
 {
-    if (!clip || (clip->data() && clip->data()->owner == backend_.get()))
+    if (!clip || (clip->data() && clip->data()->owner == backend()))
     {
         return clip;
     }
@@ -58,6 +54,16 @@ std::shared_ptr<const AudioClip> AudioSystem::Playable(const std::shared_ptr<con
 
 std::shared_ptr<const AudioClip> AudioSystem::LoadClip(std::string_view path)
 {
+    AudioBackend* device = backend();
+    if (!device)
+    {
+        return nullptr;
+    }
+    if (device != clipsBackend_)
+    {
+        clips_.clear();
+        clipsBackend_ = device;
+    }
     if (auto it = clips_.find(path); it != clips_.end())
     {
         return it->second;
@@ -75,9 +81,9 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadClip(std::string_view path)
         {
             double length = 0.0;
             std::string error;
-            if (auto data = backend_->LoadClip(*file, length, error))
+            if (auto data = device->LoadClip(*file, length, error))
             {
-                data->owner = backend_.get();
+                data->owner = device;
                 clip = std::make_shared<const AudioClip>(std::string(path), length, std::move(data));
             }
             else
@@ -96,7 +102,10 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadClip(std::string_view path)
 
 void AudioSystem::Animate(float dt)
 {
-    backend_->Advance(dt);
+    if (AudioBackend* device = backend())
+    {
+        device->Advance(dt);
+    }
 }
 
 } // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
-// The audio of one application run: its backend and its clip cache. The
-// desktop host installs it with the SDL2_mixer backend (OpenSdlAudio); a run
-// without one (tests, the headless tools) gets a silent, recording backend
-// the first time a source or clip needs it.
+// The audio of one application run: its clip cache over the run's backend,
+// the AudioBackend service the platform provides (SDL2_mixer on a desktop, a
+// silent recording one headless). A run without a backend (an engine test
+// that sets none) plays nothing.
 #include "engine/core/system.h"
 
 #include <functional>
@@ -21,22 +21,18 @@ class Runtime;
 class AudioSystem : public System
 {
   public:
-    // Null: the silent, recording headless backend.
-    explicit AudioSystem(std::unique_ptr<AudioBackend> backend = nullptr);
+    AudioSystem() = default;
     ~AudioSystem() override;
 
-    // The run's audio system, added (headless) when it has none yet.
+    // The run's audio system, added when it has none yet.
     static AudioSystem& Of(Runtime& runtime);
-    // Puts the run's audio on `backend` (the desktop host does, with
-    // OpenSdlAudio, before the first scene). When the run already had one,
-    // what played there stops and clips are decoded again by the new
-    // backend when they are next played.
+    // Puts the run's audio on `backend`, which becomes the run's AudioBackend
+    // service. What played on the previous one stops, and clips are decoded
+    // again by the new backend when they are next played.
     static AudioSystem& Install(Runtime& runtime, std::unique_ptr<AudioBackend> backend);
 
-    AudioBackend& backend()
-    {
-        return *backend_;
-    }
+    // The run's backend; null when it has none.
+    AudioBackend* backend() const;
 
     // The clip of a resource path ("sound/jump"), decoded on first use and
     // kept for the run. Null when missing or unreadable; logged once per path.
@@ -49,7 +45,8 @@ class AudioSystem : public System
     void Animate(float dt) override;
 
   private:
-    std::unique_ptr<AudioBackend> backend_;
+    // The backend the cached clips were decoded by.
+    AudioBackend* clipsBackend_ = nullptr;
     // A null entry is a path that failed and has been reported.
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
 };

@@ -72,18 +72,12 @@ void Behaviour::StartRoutine(Routine routine)
     {
         return;
     }
-    if (Runtime* rt = Runtime::CurrentOrNull())
-    {
-        rt->AddRoutine(*this, std::move(routine));
-    }
+    gameObject().runtime().AddRoutine(*this, std::move(routine));
 }
 
 void Behaviour::StopAllRoutines()
 {
-    if (Runtime* rt = Runtime::CurrentOrNull())
-    {
-        rt->StopRoutines(*this);
-    }
+    gameObject().runtime().StopRoutines(*this);
 }
 
 } // namespace engine

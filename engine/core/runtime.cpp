@@ -21,6 +21,12 @@ Runtime*& CurrentSlot()
 
 Runtime::Runtime(RuntimeConfig config) : scenes_(*this), templates_(*this)
 {
+    if (!config.services)
+    {
+        ownServices_ = std::make_unique<Services>();
+        config.services = ownServices_.get();
+    }
+    services_ = config.services;
     previous_ = CurrentSlot();
     CurrentSlot() = this;
     Random::Seed(config.randomSeed);

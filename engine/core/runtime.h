@@ -15,6 +15,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/services.h"
 #include "engine/core/system.h"
 #include "engine/core/template_registry.h"
 
@@ -35,6 +36,9 @@ class Behaviour;
 struct RuntimeConfig
 {
     uint32_t randomSeed = 1;
+    // The application's service registry (not owned); null: the runtime keeps an empty one of its own (engine
+    // tests that set only what they use).
+    Services* services = nullptr;
 };
 
 class Runtime
@@ -45,7 +49,9 @@ class Runtime
     Runtime& operator=(const Runtime&) = delete;
     ~Runtime();
 
-    // The run in progress; the game's static helpers go through it.
+    // The run in progress: the one ambient pointer. Static helpers (Input, Physics, the game's Attributes and
+    // Scenes) reach their system or service through it (CurrentSystem, CurrentService); a component uses
+    // gameObject().runtime(), a system runtime().
     static Runtime& Current();
     static Runtime* CurrentOrNull();
 
@@ -58,6 +64,11 @@ class Runtime
     TemplateRegistry& templates()
     {
         return templates_;
+    }
+    // The run's services (engine/core/services.h).
+    Services& services() const
+    {
+        return *services_;
     }
 
     // A new object at the scene root, or under `parent` (local place kept).
@@ -114,6 +125,7 @@ class Runtime
     {
         auto s = std::make_unique<S>(std::forward<Args>(args)...);
         S& ref = *s;
+        ref.runtime_ = this;
         systems_.push_back(std::move(s));
         return ref;
     }
@@ -159,6 +171,8 @@ class Runtime
     // component goes live or stops being live (queries run every frame).
     const std::vector<Component*>& LiveOfType(std::type_index type, bool (*isType)(Component*)) const;
 
+    std::unique_ptr<Services> ownServices_;
+    Services* services_ = nullptr;
     SceneManager scenes_;
     TemplateRegistry templates_;
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -184,6 +198,23 @@ class Runtime
     };
     mutable std::unordered_map<std::type_index, TypeQuery> typeQueries_;
 };
+
+// The system S, or the service T, of the run in progress; nullptr without a run or without one.
+template <class S> S* CurrentSystem()
+{
+    Runtime* rt = Runtime::CurrentOrNull();
+    return rt ? rt->GetSystem<S>() : nullptr;
+}
+template <class T> T* CurrentService()
+{
+    Runtime* rt = Runtime::CurrentOrNull();
+    return rt ? rt->services().Find<T>() : nullptr;
+}
+// The service T of the run a component belongs to; nullptr without one.
+template <class T> T* ServiceOf(const Component& component)
+{
+    return component.gameObject().runtime().services().Find<T>();
+}
 
 // Shorthands for the run in progress.
 GameObject* Instantiate(std::string_view path);

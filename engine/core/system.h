@@ -7,11 +7,19 @@ namespace engine
 {
 
 class GameObject;
+class Runtime;
 
 class System
 {
   public:
     virtual ~System() = default;
+
+    // The run the system belongs to; set when the runtime adds it (not yet in the constructor).
+    Runtime& runtime() const
+    {
+        return *runtime_;
+    }
+
     // 1. Platform events to input state.
     virtual void FrameBegin()
     {
@@ -42,6 +50,10 @@ class System
     virtual void SceneLoaded()
     {
     }
+
+  private:
+    friend class Runtime;
+    Runtime* runtime_ = nullptr;
 };
 
 } // namespace engine

@@ -5,15 +5,6 @@
 
 namespace engine
 {
-namespace
-{
-InputSystem* Current()
-{
-    Runtime* runtime = Runtime::CurrentOrNull();
-    return runtime ? runtime->GetSystem<InputSystem>() : nullptr;
-}
-} // namespace
-
 int Input::touchCount()
 {
     return static_cast<int>(touches().size());
@@ -32,56 +23,56 @@ Touch Input::GetTouch(int index)
 const std::vector<Touch>& Input::touches()
 {
     static const std::vector<Touch> none;
-    InputSystem* input = Current();
+    InputSystem* input = CurrentSystem<InputSystem>();
     return input ? input->touches() : none;
 }
 
 bool Input::GetPointerDown(int button)
 {
-    InputSystem* input = Current();
+    InputSystem* input = CurrentSystem<InputSystem>();
     return input && input->PointerDown(button);
 }
 
 bool Input::GetPointer(int button)
 {
-    InputSystem* input = Current();
+    InputSystem* input = CurrentSystem<InputSystem>();
     return input && input->PointerHeld(button);
 }
 
 bool Input::GetPointerUp(int button)
 {
-    InputSystem* input = Current();
+    InputSystem* input = CurrentSystem<InputSystem>();
     return input && input->PointerUp(button);
 }
 
 Vec2 Input::pointerPosition()
 {
-    InputSystem* input = Current();
+    InputSystem* input = CurrentSystem<InputSystem>();
     return input ? input->pointerPosition() : Vec2{};
 }
 
 bool Input::GetBackKeyDown()
 {
-    InputSystem* input = Current();
+    InputSystem* input = CurrentSystem<InputSystem>();
     return input && input->backDown();
 }
 
 bool Input::GetUndoKeyDown()
 {
-    InputSystem* input = Current();
+    InputSystem* input = CurrentSystem<InputSystem>();
     return input && input->undoDown();
 }
 
 bool Input::GetRedoKeyDown()
 {
-    InputSystem* input = Current();
+    InputSystem* input = CurrentSystem<InputSystem>();
     return input && input->redoDown();
 }
 
 const std::vector<TextInputEvent>& Input::textInput()
 {
     static const std::vector<TextInputEvent> none;
-    InputSystem* input = Current();
+    InputSystem* input = CurrentSystem<InputSystem>();
     return input ? input->textInput() : none;
 }
 
@@ -95,7 +86,7 @@ void Input::SetTouchesAsPointer(bool on)
 
 bool Input::touchesAsPointer()
 {
-    InputSystem* input = Current();
+    InputSystem* input = CurrentSystem<InputSystem>();
     return input && input->touchesAsPointer();
 }
 
@@ -109,7 +100,7 @@ void Input::SetMouseAsFinger(bool on)
 
 bool Input::mouseAsFinger()
 {
-    InputSystem* input = Current();
+    InputSystem* input = CurrentSystem<InputSystem>();
     return input ? input->mouseAsFinger() : true;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/physics/physics.h"
 
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 
@@ -84,20 +85,20 @@ unsigned Physics::layerCollisionVersion()
 
 std::vector<Collider*> Physics::OverlapCircle(Vec2 center, float radius, uint32_t layerMask, bool includeTriggers)
 {
-    PhysicsWorld* world = PhysicsWorld::Current();
+    PhysicsWorld* world = CurrentSystem<PhysicsWorld>();
     return world ? world->OverlapCircle(center, radius, layerMask, includeTriggers) : std::vector<Collider*>{};
 }
 
 std::vector<Collider*> Physics::OverlapPoint(Vec2 point, uint32_t layerMask, bool includeTriggers)
 {
-    PhysicsWorld* world = PhysicsWorld::Current();
+    PhysicsWorld* world = CurrentSystem<PhysicsWorld>();
     return world ? world->OverlapPoint(point, layerMask, includeTriggers) : std::vector<Collider*>{};
 }
 
 std::optional<RaycastHit> Physics::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,
                                            bool includeTriggers)
 {
-    PhysicsWorld* world = PhysicsWorld::Current();
+    PhysicsWorld* world = CurrentSystem<PhysicsWorld>();
     return world ? world->Raycast(origin, direction, distance, layerMask, includeTriggers) : std::nullopt;
 }
 

@@ -1172,12 +1172,6 @@ PhysicsWorld& PhysicsWorld::Of(Runtime& runtime)
     return runtime.GetOrAddSystem<PhysicsWorld>();
 }
 
-PhysicsWorld* PhysicsWorld::Current()
-{
-    Runtime* rt = Runtime::CurrentOrNull();
-    return rt ? rt->GetSystem<PhysicsWorld>() : nullptr;
-}
-
 void PhysicsWorld::PhysicsStep(float dt)
 {
     if (impl_->slots.empty())

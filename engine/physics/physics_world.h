@@ -67,8 +67,6 @@ class PhysicsWorld final : public System
 
     // The world of a run, made on first use.
     static PhysicsWorld& Of(Runtime& runtime);
-    // The world of the run in progress, or nullptr when it has none.
-    static PhysicsWorld* Current();
 
     void PhysicsStep(float dt) override;
     // A scene's objects are gone: with no body left, start a fresh world so

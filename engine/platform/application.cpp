@@ -1,6 +1,12 @@
 #include "engine/platform/application.h"
 
+#include "engine/audio/audio_backend.h"
 #include "engine/core/log.h"
+#include "engine/input/clipboard.h"
+#include "engine/net/http_client.h"
+#include "engine/net/http_system.h"
+#include "engine/net/url_opener.h"
+#include "engine/platform/platform.h"
 #include "engine/services/local_advertising.h"
 #include "engine/services/local_analytics.h"
 #include "engine/store/clock.h"
@@ -10,8 +16,9 @@
 namespace engine
 {
 
-Application::Application(ApplicationConfig config)
+Application::Application(Platform& platform, ApplicationConfig config)
 {
+    SetDataDir(platform.DataDir());
     OverrideDataDir(config.dataDir);
     dataDir_ = DataDir();
     std::error_code ec;
@@ -20,27 +27,17 @@ Application::Application(ApplicationConfig config)
     {
         Log::Error("Cannot create the data dir " + dataDir_.string() + ": " + ec.message());
     }
-    store_ = KeyValueStore::Open(StoreFile());
-    previousStore_ = KeyValueStore::Current();
-    KeyValueStore::SetCurrent(store_.get());
-    previousClock_ = Clock::Current();
-    if (config.clock)
-    {
-        Clock::SetCurrent(config.clock);
-    }
-    if (!config.advertising)
-    {
-        ownAdvertising_ = std::make_unique<LocalAdvertising>();
-        config.advertising = ownAdvertising_.get();
-    }
-    if (!config.analytics)
-    {
-        ownAnalytics_ = std::make_unique<LocalAnalytics>(dataDir_ / "analytics.jsonl");
-        config.analytics = ownAnalytics_.get();
-    }
-    AdvertisingService::SetCurrent(config.advertising);
-    AnalyticsService::SetCurrent(config.analytics);
-    runtime_ = std::make_unique<Runtime>(RuntimeConfig{config.randomSeed});
+    store_ = services_.Own<KeyValueStore>(KeyValueStore::Open(StoreFile()));
+    services_.Own<Clock>(platform.OpenClock());
+    services_.Own<AudioBackend>(platform.OpenAudio());
+    services_.Own<Clipboard>(platform.OpenClipboard());
+    services_.Own<UrlOpener>(platform.OpenUrlOpener());
+    services_.Own<HttpClient>(platform.OpenHttpClient());
+    services_.Own<AdvertisingService>(std::make_unique<LocalAdvertising>());
+    services_.Own<AnalyticsService>(std::make_unique<LocalAnalytics>(dataDir_ / "analytics.jsonl"));
+
+    runtime_ = std::make_unique<Runtime>(RuntimeConfig{config.randomSeed, &services_});
+    runtime_->AddSystem<HttpSystem>();
     if (config.registerContent)
     {
         config.registerContent(*runtime_);
@@ -50,10 +47,6 @@ Application::Application(ApplicationConfig config)
 Application::~Application()
 {
     runtime_.reset();
-    AdvertisingService::SetCurrent(nullptr);
-    AnalyticsService::SetCurrent(nullptr);
-    KeyValueStore::SetCurrent(previousStore_);
-    Clock::SetCurrent(previousClock_);
 }
 
 } // namespace engine

@@ -1,8 +1,12 @@
 #pragma once
-// One run of the application, as the desktop game, the command-line tools
-// and the tests start it: the data dir, the stored settings, the clock and
-// the runtime with the game's content registered by the host.
+// One run of the application, as the desktop game, the command-line tools and the tests start it: the data
+// dir, the run's services (from the platform, plus the stored settings and the local advertising and analytics),
+// and the runtime with the game's content registered by the host.
+//
+// The services are set in the registry before the content registers; a test replaces one on its harness
+// (services().Set<T>(&double)) before the first scene loads.
 #include "engine/core/runtime.h"
+#include "engine/core/services.h"
 
 #include <filesystem>
 #include <functional>
@@ -11,21 +15,14 @@
 namespace engine
 {
 
-class AdvertisingService;
-class AnalyticsService;
-class Clock;
 class KeyValueStore;
+class Platform;
 
 struct ApplicationConfig
 {
-    // Wins over QUARRAPIN_DATA_DIR; empty: that variable, else the platform's private data dir.
+    // Wins over QUARRAPIN_DATA_DIR; empty: that variable, else the platform's data dir, else the default.
     std::filesystem::path dataDir;
-    // Null: the system's local clock. Not owned.
-    Clock* clock = nullptr;
     uint32_t randomSeed = 1;
-    // Null: the local placeholder adverts / analytics lines in the data dir. Not owned.
-    AdvertisingService* advertising = nullptr;
-    AnalyticsService* analytics = nullptr;
     // Registers templates and scenes (the content table); run once.
     std::function<void(Runtime&)> registerContent;
 };
@@ -33,7 +30,8 @@ struct ApplicationConfig
 class Application
 {
   public:
-    explicit Application(ApplicationConfig config);
+    // `platform` provides the services (asked once, here) and must outlive the application.
+    Application(Platform& platform, ApplicationConfig config);
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
     ~Application();
@@ -41,6 +39,10 @@ class Application
     Runtime& runtime()
     {
         return *runtime_;
+    }
+    Services& services()
+    {
+        return services_;
     }
     KeyValueStore& store()
     {
@@ -53,11 +55,9 @@ class Application
 
   private:
     std::filesystem::path dataDir_;
-    std::unique_ptr<KeyValueStore> store_;
-    KeyValueStore* previousStore_ = nullptr;
-    Clock* previousClock_ = nullptr;
-    std::unique_ptr<AdvertisingService> ownAdvertising_;
-    std::unique_ptr<AnalyticsService> ownAnalytics_;
+    // Before the runtime: the services outlive every object and system of the run.
+    Services services_;
+    KeyValueStore* store_ = nullptr;
     std::unique_ptr<Runtime> runtime_;
 };
 

@@ -18,11 +18,12 @@ float SafeSize(float orthographicSize)
 Camera* Camera::main()
 {
     Runtime* runtime = Runtime::CurrentOrNull();
-    if (!runtime)
-    {
-        return nullptr;
-    }
-    std::vector<Camera*> cameras = runtime->FindAll<Camera>();
+    return runtime ? main(*runtime) : nullptr;
+}
+
+Camera* Camera::main(const Runtime& runtime)
+{
+    std::vector<Camera*> cameras = runtime.FindAll<Camera>();
     auto tagged = std::find_if(cameras.begin(), cameras.end(),
                                [](Camera* c) { return c->gameObject().CompareTag("MainCamera"); });
     if (tagged != cameras.end())

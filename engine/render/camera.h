@@ -11,6 +11,8 @@
 namespace engine
 {
 
+class Runtime;
+
 struct Ray
 {
     Vec3 origin;
@@ -28,8 +30,9 @@ class Camera : public Component
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
 
     // The camera tagged "MainCamera", else the first active enabled camera;
-    // nullptr when the scene has none.
+    // nullptr when the scene has none. Without an argument: of the run in progress.
     static Camera* main();
+    static Camera* main(const Runtime& runtime);
 
     // Screen positions (pixels from the top-left, y down); z is the distance
     // in front of the camera. Without a size, the current screen's.

@@ -120,45 +120,40 @@ void RenderSystem::Draw()
         r.Clear(barColor);
     }
 
-    Runtime* runtime = Runtime::CurrentOrNull();
-    const Camera* camera = runtime ? Camera::main() : nullptr;
+    const Camera* camera = Camera::main(runtime());
     r.FillRect(viewport, camera ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f});
     r.SetClip(viewport);
 
-    if (runtime)
+    // Sprites and texts in one list: sorting order, then creation order
+    // (FindAll walks objects and their components in creation order).
+    std::vector<Drawable> list;
+    for (Component* c : runtime().FindAll<Component>())
     {
-        // Sprites and texts in one list: sorting order, then creation order
-        // (FindAll walks objects and their components in creation order).
-        std::vector<Drawable> list;
-        for (Component* c : runtime->FindAll<Component>())
+        if (auto* s = dynamic_cast<const SpriteRenderer*>(c))
         {
-            if (auto* s = dynamic_cast<const SpriteRenderer*>(c))
+            if (!s->sprite.empty())
             {
-                if (!s->sprite.empty())
-                {
-                    list.push_back({s->sortingOrder, s, nullptr});
-                }
-            }
-            else if (auto* t = dynamic_cast<const TextRenderer*>(c))
-            {
-                if (!t->text.empty())
-                {
-                    list.push_back({t->sortingOrder, nullptr, t});
-                }
+                list.push_back({s->sortingOrder, s, nullptr});
             }
         }
-        std::stable_sort(list.begin(), list.end(),
-                         [](const Drawable& a, const Drawable& b) { return a.order < b.order; });
-        for (const Drawable& d : list)
+        else if (auto* t = dynamic_cast<const TextRenderer*>(c))
         {
-            if (d.sprite)
+            if (!t->text.empty())
             {
-                DrawSprite(r, camera, *d.sprite);
+                list.push_back({t->sortingOrder, nullptr, t});
             }
-            else
-            {
-                DrawText(r, camera, *d.text);
-            }
+        }
+    }
+    std::stable_sort(list.begin(), list.end(), [](const Drawable& a, const Drawable& b) { return a.order < b.order; });
+    for (const Drawable& d : list)
+    {
+        if (d.sprite)
+        {
+            DrawSprite(r, camera, *d.sprite);
+        }
+        else
+        {
+            DrawText(r, camera, *d.text);
         }
     }
 

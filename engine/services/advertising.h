@@ -3,7 +3,7 @@
 // (standard or screen-wide, top or bottom) and interstitials with a closed
 // notification. There is no advertising network here: the local service
 // keeps placeholder adverts that the game draws, and tests install a
-// recording one. At most one service is current; none means no adverts.
+// recording one. It is a service of the run (Runtime::services()); none means no adverts.
 #include <functional>
 #include <string>
 
@@ -39,9 +39,6 @@ class AdvertisingService
     virtual void LoadInterstitial(Handle interstitial) = 0;
     virtual bool IsInterstitialLoaded(Handle interstitial) const = 0;
     virtual void ShowInterstitial(Handle interstitial) = 0;
-
-    static AdvertisingService* Current();
-    static void SetCurrent(AdvertisingService* service);
 };
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // The analytics client: screen views by name, and events with a category,
-// an action and an optional label. At most one is current; none means
-// every report is skipped.
+// an action and an optional label. It is a service of the run
+// (Runtime::services()); none means every report is skipped.
 #include <optional>
 #include <string>
 
@@ -15,9 +15,6 @@ class AnalyticsService
     virtual void LogScreen(const std::string& name) = 0;
     virtual void LogEvent(const std::string& category, const std::string& action,
                           const std::optional<std::string>& label) = 0;
-
-    static AnalyticsService* Current();
-    static void SetCurrent(AnalyticsService* service);
 };
 
 } // namespace engine

@@ -4,25 +4,6 @@
 
 namespace engine
 {
-namespace
-{
-AdvertisingService*& CurrentSlot()
-{
-    static AdvertisingService* current = nullptr;
-    return current;
-}
-} // namespace
-
-AdvertisingService* AdvertisingService::Current()
-{
-    return CurrentSlot();
-}
-
-void AdvertisingService::SetCurrent(AdvertisingService* service)
-{
-    CurrentSlot() = service;
-}
-
 void LocalAdvertising::Initialize(const std::string& appId)
 {
     appId_ = appId;

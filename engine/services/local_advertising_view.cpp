@@ -216,7 +216,7 @@ LocalAdvertisingView::~LocalAdvertisingView() = default;
 
 LocalAdvertising* LocalAdvertisingView::Service() const
 {
-    return dynamic_cast<LocalAdvertising*>(AdvertisingService::Current());
+    return dynamic_cast<LocalAdvertising*>(runtime().services().Find<AdvertisingService>());
 }
 
 void LocalAdvertisingView::Poll()
@@ -300,12 +300,8 @@ void LocalAdvertisingView::Build(Runtime& runtime)
 
 void LocalAdvertisingView::Sync()
 {
-    Runtime* rt = Runtime::CurrentOrNull();
+    Runtime* rt = &runtime();
     LocalAdvertising* ads = Service();
-    if (!rt)
-    {
-        return;
-    }
     if (!ads)
     {
         if (GameObject* c = canvas_.get())

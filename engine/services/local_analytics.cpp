@@ -9,25 +9,6 @@
 
 namespace engine
 {
-namespace
-{
-AnalyticsService*& CurrentSlot()
-{
-    static AnalyticsService* current = nullptr;
-    return current;
-}
-} // namespace
-
-AnalyticsService* AnalyticsService::Current()
-{
-    return CurrentSlot();
-}
-
-void AnalyticsService::SetCurrent(AnalyticsService* service)
-{
-    CurrentSlot() = service;
-}
-
 void LocalAnalytics::LogScreen(const std::string& name)
 {
     nlohmann::json j = {{"kind", "screen"}, {"name", name}, {"frame", Time::frameCount()}};

@@ -57,8 +57,6 @@ bool ReadDigits(std::string_view text, int& value)
     return true;
 }
 
-Clock* currentClock = nullptr;
-
 } // namespace
 
 std::optional<LocalDateTime> LocalDateTime::FromFields(int year, int month, int day, int hour, int minute, int second)
@@ -171,17 +169,6 @@ LocalDateTime SystemClock::Now() const
         LocalDateTime::FromFields(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour,
                                   fields.tm_min, std::min(fields.tm_sec, 59));
     return value.value_or(LocalDateTime());
-}
-
-Clock* Clock::Current()
-{
-    static SystemClock systemClock;
-    return currentClock != nullptr ? currentClock : &systemClock;
-}
-
-void Clock::SetCurrent(Clock* clock)
-{
-    currentClock = clock;
 }
 
 } // namespace engine

@@ -6,8 +6,8 @@
 // 0001-01-01 00:00:00 ... 9999-12-31 23:59:59; arithmetic saturates at those ends, so every value has a text
 // form that parses back to itself.
 //
-// Behaviours do not read a clock themselves; the services that need the time read Clock::Current(), which
-// tests replace with a ManualClock.
+// Behaviours do not read a clock themselves; what needs the time asks the run's Clock service, which the
+// platform provides (a SystemClock) and tests replace with a ManualClock.
 #include <compare>
 #include <cstdint>
 #include <optional>
@@ -60,11 +60,6 @@ class Clock
   public:
     virtual ~Clock() = default;
     virtual LocalDateTime Now() const = 0;
-
-    // The clock the game uses; never null. Defaults to a SystemClock; SetCurrent(nullptr) restores it.
-    // Not owned.
-    static Clock* Current();
-    static void SetCurrent(Clock* clock);
 };
 
 // The machine's local time.

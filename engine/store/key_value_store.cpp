@@ -19,8 +19,6 @@ namespace engine
 namespace
 {
 
-KeyValueStore* currentStore = nullptr;
-
 // One table; the value column has no declared type so SQLite keeps each value as bound (INTEGER or TEXT),
 // which is how a read of the other type is told apart.
 constexpr const char* CREATE_TABLE_SQL =
@@ -824,16 +822,6 @@ void KeyValueStore::Checkpoint()
 void KeyValueStore::NoteWriteFailure(int resultCode)
 {
     problem = ProblemFor(resultCode);
-}
-
-KeyValueStore* KeyValueStore::Current()
-{
-    return currentStore;
-}
-
-void KeyValueStore::SetCurrent(KeyValueStore* store)
-{
-    currentStore = store;
 }
 
 } // namespace engine

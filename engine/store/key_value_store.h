@@ -1,7 +1,7 @@
 #pragma once
 // The persistent key-value store: 32-bit integers and texts under text keys, kept in one SQLite file in the
-// application's data dir. The game reads and writes it through KeyValueStore::Current(), which the runtime sets
-// at boot; tests and tools open their own.
+// application's data dir. The application opens it at start and sets it as a service of the run
+// (Runtime::services()); the game reads and writes it there. Tests and tools open their own.
 //
 // Every write is durable when the call returns. Only a file that SQLite finds damaged or not a database at all
 // (or a database of another kind) is moved aside to "<file>.corrupt-<n>", and a fresh store starts. Any other
@@ -74,10 +74,6 @@ class KeyValueStore
     {
         return problem;
     }
-
-    // The store the game uses; set by the runtime at boot, may be null before that. Not owned.
-    static KeyValueStore* Current();
-    static void SetCurrent(KeyValueStore* store);
 
   private:
     KeyValueStore() = default;

@@ -140,8 +140,7 @@ GameObject* WorldObjectAt(Vec2 screen)
 
 EventSystem* EventSystem::current()
 {
-    Runtime* rt = Runtime::CurrentOrNull();
-    return rt ? rt->GetSystem<EventSystem>() : nullptr;
+    return CurrentSystem<EventSystem>();
 }
 
 EventSystem& EventSystem::Ensure()
@@ -157,11 +156,7 @@ EventSystem& EventSystem::Ensure(Runtime& runtime)
 
 UiElement* EventSystem::ElementAt(Vec2 screen) const
 {
-    Runtime* rt = Runtime::CurrentOrNull();
-    if (!rt)
-    {
-        return nullptr;
-    }
+    Runtime* rt = &runtime();
     Vec2 world = ToWorld(screen);
     // Later elements are drawn over earlier ones: the last hit is on top.
     UiElement* hit = nullptr;
@@ -183,12 +178,7 @@ UiElement* EventSystem::CoveringElementAt(Vec2 screen) const
 
 GameObject* EventSystem::RaycastCanvases(Vec2 screen) const
 {
-    Runtime* rt = Runtime::CurrentOrNull();
-    if (!rt)
-    {
-        return nullptr;
-    }
-    for (Canvas* c : Canvas::TopmostFirst(*rt))
+    for (Canvas* c : Canvas::TopmostFirst(runtime()))
     {
         if (GameObject* hit = c->Raycast(screen))
         {
@@ -257,8 +247,7 @@ int EventSystem::PrimaryPointer(const InputSystem& input) const
 
 bool EventSystem::IsPointerOverUi(int fingerId) const
 {
-    Runtime* rt = Runtime::CurrentOrNull();
-    InputSystem* input = rt ? rt->GetSystem<InputSystem>() : nullptr;
+    InputSystem* input = runtime().GetSystem<InputSystem>();
     if (!input)
     {
         return false;
@@ -539,8 +528,8 @@ void EventSystem::DeliverTyping(InputSystem& input)
 void EventSystem::FrameBegin()
 {
     // The input system applies this frame's events first: it was added before us.
-    Runtime* rt = Runtime::CurrentOrNull();
-    InputSystem* input = rt ? rt->GetSystem<InputSystem>() : nullptr;
+    Runtime* rt = &runtime();
+    InputSystem* input = rt->GetSystem<InputSystem>();
     if (!input)
     {
         return;

@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
-#include "engine/ui/clipboard.h"
+#include "engine/input/clipboard.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -203,28 +203,39 @@ void InputField::Insert(std::string_view text)
     Changed(hadSelection || !in.empty());
 }
 
+Clipboard* InputField::SystemClipboard() const
+{
+    return gameObject().runtime().services().Find<Clipboard>();
+}
+
 void InputField::Copy()
 {
-    if (hasSelection())
+    Clipboard* clipboard = SystemClipboard();
+    if (clipboard && hasSelection())
     {
-        Clipboard::Current().SetText(selectedText());
+        clipboard->SetText(selectedText());
     }
 }
 
 void InputField::Cut()
 {
-    if (!hasSelection())
+    // Without a clipboard the text stays: cutting it would lose it.
+    Clipboard* clipboard = SystemClipboard();
+    if (!clipboard || !hasSelection())
     {
         return;
     }
-    Clipboard::Current().SetText(selectedText());
+    clipboard->SetText(selectedText());
     DeleteSelection();
     Changed(true);
 }
 
 void InputField::Paste()
 {
-    Insert(Clipboard::Current().GetText());
+    if (Clipboard* clipboard = SystemClipboard())
+    {
+        Insert(clipboard->GetText());
+    }
 }
 
 size_t InputField::LineStart(size_t index) const

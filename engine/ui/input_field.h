@@ -24,6 +24,8 @@
 namespace engine
 {
 
+class Clipboard;
+
 class Graphic;
 class UiText;
 
@@ -99,6 +101,8 @@ class InputField : public Selectable, public DragHandler
     void Update() override;
 
   private:
+    // The run's clipboard service; null when the run has none.
+    Clipboard* SystemClipboard() const;
     void Focus();
     void Unfocus();
     void DeleteSelection();

@@ -8,6 +8,11 @@ namespace game
 namespace
 {
 using Ads = engine::AdvertisingService;
+
+Ads* AdsOf(const AdmobController& controller)
+{
+    return engine::ServiceOf<Ads>(controller);
+}
 } // namespace
 
 const std::string AdmobController::NATIVE_BANNER_ID = QUARRAPIN_AD_BOTTOM_BANNER_ID;
@@ -34,7 +39,7 @@ void AdmobController::OnCreate()
 
 void AdmobController::Start()
 {
-    if (Ads* ads = Ads::Current())
+    if (Ads* ads = AdsOf(*this))
     {
         ads->Initialize(appId);
     }
@@ -51,7 +56,7 @@ void AdmobController::OnDestroy()
 
 void AdmobController::RequestNativeBanner()
 {
-    if (Ads* ads = Ads::Current())
+    if (Ads* ads = AdsOf(*this))
     {
         NativeBannerView = ads->CreateBanner(NATIVE_BANNER_ID, Ads::Size::SCREEN_WIDE, Ads::Position::BOTTOM);
         ads->LoadBanner(NativeBannerView);
@@ -61,7 +66,7 @@ void AdmobController::RequestNativeBanner()
 
 void AdmobController::RequestInterstitial()
 {
-    if (Ads* ads = Ads::Current())
+    if (Ads* ads = AdsOf(*this))
     {
         interstitial = ads->CreateInterstitial(INTER_ID, [this] { Interstitial_OnAdClosed(); });
         ads->LoadInterstitial(interstitial);
@@ -70,7 +75,7 @@ void AdmobController::RequestInterstitial()
 
 void AdmobController::RequestBanner()
 {
-    if (Ads* ads = Ads::Current())
+    if (Ads* ads = AdsOf(*this))
     {
         bannerView = ads->CreateBanner(TOP_BANNER_ID, Ads::Size::STANDARD, Ads::Position::TOP);
         ads->LoadBanner(bannerView);
@@ -84,7 +89,7 @@ void AdmobController::Interstitial_OnAdClosed()
 
 void AdmobController::ShowInterstitial()
 {
-    Ads* ads = Ads::Current();
+    Ads* ads = AdsOf(*this);
     if (ads && interstitial != NONE && ads->IsInterstitialLoaded(interstitial))
     {
         ads->ShowInterstitial(interstitial);
@@ -93,7 +98,7 @@ void AdmobController::ShowInterstitial()
 
 void AdmobController::ShowBanner()
 {
-    if (Ads* ads = Ads::Current(); ads && NativeBannerView != NONE)
+    if (Ads* ads = AdsOf(*this); ads && NativeBannerView != NONE)
     {
         ads->ShowBanner(NativeBannerView);
     }
@@ -101,7 +106,7 @@ void AdmobController::ShowBanner()
 
 void AdmobController::HideBanner()
 {
-    if (Ads* ads = Ads::Current(); ads && NativeBannerView != NONE)
+    if (Ads* ads = AdsOf(*this); ads && NativeBannerView != NONE)
     {
         ads->HideBanner(NativeBannerView);
     }

@@ -22,11 +22,6 @@ namespace game
 {
 namespace
 {
-engine::KeyValueStore* Store()
-{
-    return engine::KeyValueStore::Current();
-}
-
 // Mutes a dialog's own sound source unless sound is on.
 void MuteDialogSound(Dialog* dialog)
 {
@@ -65,7 +60,7 @@ void GameManager::OnCreate()
     instance = this;
     AdmobController::CreateInstance();
     SwitchPlayer();
-    engine::KeyValueStore* store = Store();
+    engine::KeyValueStore* store = engine::ServiceOf<engine::KeyValueStore>(*this);
     int tutorial = store ? store->GetInt(Strings::SHOW_GAME_TUTORIAL, 0) : 0;
     isShowTutorial = tutorial == 0;
     if (store)
@@ -84,7 +79,7 @@ void GameManager::OnDestroy()
 
 void GameManager::SwitchPlayer()
 {
-    engine::KeyValueStore* store = Store();
+    engine::KeyValueStore* store = engine::ServiceOf<engine::KeyValueStore>(*this);
     int selected = store ? store->GetInt(Strings::SELECTED_PLAYER, 0) : 0;
     if (selected == 0 || selected < 0 || selected > static_cast<int>(players.size()))
     {
@@ -101,7 +96,7 @@ void GameManager::SwitchPlayer()
 void GameManager::Start()
 {
     PauseItems(true);
-    if (auto* analytics = engine::AnalyticsService::Current())
+    if (auto* analytics = engine::ServiceOf<engine::AnalyticsService>(*this))
     {
         analytics->LogScreen("GamePlay Level " + LevelManager::LevelToString(LevelManager::level));
     }
@@ -231,7 +226,7 @@ void GameManager::FinishLevel(bool complete)
             Attributes::highest_level(level + 1);
             Attributes::lives(3);
         });
-        if (auto* analytics = engine::AnalyticsService::Current())
+        if (auto* analytics = engine::ServiceOf<engine::AnalyticsService>(*this))
         {
             analytics->LogEvent("GamePlay", "Complete level " + LevelManager::LevelToString(level),
                                 "Finish level " + std::to_string(level) + " with " + std::to_string(lives) +
@@ -261,7 +256,7 @@ void GameManager::FinishLevel(bool complete)
             dialog->Open();
         }
     }
-    if (auto* analytics = engine::AnalyticsService::Current())
+    if (auto* analytics = engine::ServiceOf<engine::AnalyticsService>(*this))
     {
         analytics->LogEvent("GamePlay", "GameOver at level " + LevelManager::LevelToString(level), std::nullopt);
     }

@@ -1,6 +1,7 @@
 #include "game/state/attributes.h"
 
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 #include "engine/store/key_value_store.h"
 #include "game/gameplay/game_manager.h"
 #include "game/levels/level_manager.h"
@@ -16,12 +17,12 @@ namespace game
 namespace
 {
 
-// The current store, or a process-wide in-memory stand-in while none is set (before boot, in tools), so the
-// game keeps working; the lapse is reported once each time it starts.
+// The store of the run in progress, or a process-wide in-memory stand-in while none is set (before boot, in tools), so
+// the game keeps working; the lapse is reported once each time it starts.
 engine::KeyValueStore& Store()
 {
     static bool usingStandIn = false;
-    if (engine::KeyValueStore* store = engine::KeyValueStore::Current())
+    if (engine::KeyValueStore* store = engine::CurrentService<engine::KeyValueStore>())
     {
         usingStandIn = false;
         return *store;
@@ -121,7 +122,11 @@ engine::LocalDateTime Attributes::diamonMachineTime()
                                  text + "\"); reading it as now");
         }
     }
-    return engine::Clock::Current()->Now();
+    if (const engine::Clock* clock = engine::CurrentService<engine::Clock>())
+    {
+        return clock->Now();
+    }
+    return engine::SystemClock().Now();
 }
 
 void Attributes::diamonMachineTime(const engine::LocalDateTime& value)

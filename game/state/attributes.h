@@ -2,7 +2,7 @@
 // The player's lasting progress and settings: gems, lives, the highest playable level, stars per level, owned
 // and selected characters, the gem machine's time and the sound and info settings.
 //
-// Every read goes to engine::KeyValueStore::Current() and every write goes straight through to it; there is no
+// Every read goes to the run's engine::KeyValueStore service and every write goes straight through to it; there is no
 // cache and no save step. A missing key reads as its default. Each value is a getter and setter pair under the
 // same name: Attributes::gems() reads, Attributes::gems(5) writes.
 #include "engine/store/clock.h"
@@ -32,8 +32,8 @@ class Attributes
     // its value past the last level (91) says that every level is done.
     static int storedHighestLevel();
 
-    // When the gem machine is full; absent or unreadable text reads as the current time of
-    // engine::Clock::Current().
+    // When the gem machine is full; absent or unreadable text reads as the current time of the run's
+    // engine::Clock service.
     static engine::LocalDateTime diamonMachineTime();
     static void diamonMachineTime(const engine::LocalDateTime& value);
 

@@ -11,7 +11,7 @@ namespace game
 
 void SaveProblemNotice::Poll()
 {
-    engine::KeyValueStore* store = engine::KeyValueStore::Current();
+    engine::KeyValueStore* store = runtime().services().Find<engine::KeyValueStore>();
     if (!shownText_.empty() || !store || store->saveProblem().empty())
     {
         return;

@@ -1,6 +1,7 @@
 #include "game/ui/character_entry.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
 #include "engine/services/analytics.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_text.h"
@@ -17,9 +18,9 @@ namespace
 {
 constexpr const char* SELECT_CAPTION = "Select";
 
-void Report(const std::string& action)
+void Report(const CharacterEntry& entry, const std::string& action)
 {
-    if (auto* analytics = engine::AnalyticsService::Current())
+    if (auto* analytics = engine::ServiceOf<engine::AnalyticsService>(entry))
     {
         analytics->LogEvent("Player", action, std::nullopt);
     }
@@ -75,7 +76,7 @@ void CharacterEntry::Buy()
         {
             g->Select(this);
         }
-        Report("Select player " + std::to_string(id));
+        Report(*this, "Select player " + std::to_string(id));
         return;
     }
     MainMenu* menu = MainMenu::instance;
@@ -102,7 +103,7 @@ void CharacterEntry::Buy()
     {
         return;
     }
-    Report("Purchase player " + std::to_string(id));
+    Report(*this, "Purchase player " + std::to_string(id));
     // Owned now, but not selected: a further tap selects it.
     CheckState();
     if (menu)

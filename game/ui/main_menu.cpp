@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
 #include "engine/core/log.h"
 #include "engine/services/analytics.h"
 #include "engine/store/key_value_store.h"
@@ -20,9 +21,10 @@ namespace game
 {
 namespace
 {
-engine::LocalDateTime Now()
+engine::LocalDateTime Now(const MainMenu& menu)
 {
-    return engine::Clock::Current()->Now();
+    const engine::Clock* clock = engine::ServiceOf<engine::Clock>(menu);
+    return clock ? clock->Now() : engine::SystemClock().Now();
 }
 
 void SetShown(engine::GameObject* object, bool shown)
@@ -38,7 +40,7 @@ void MainMenu::OnCreate()
 {
     instance = this;
     // The tutorial runs on the first visit of the menu after installation only.
-    engine::KeyValueStore* store = engine::KeyValueStore::Current();
+    engine::KeyValueStore* store = engine::ServiceOf<engine::KeyValueStore>(*this);
     isShowTutorial = (store ? store->GetInt(Strings::SHOW_MENU_TUTORIAL, 0) : 0) == 0;
     if (store)
     {
@@ -62,7 +64,7 @@ void MainMenu::Start()
         t->text = "Level " + LevelManager::LevelToString(Attributes::highest_level());
     }
     targetTime = Attributes::diamonMachineTime();
-    gemReady = targetTime.SecondsSince(Now()) < 0;
+    gemReady = targetTime.SecondsSince(Now(*this)) < 0;
     SetShown(gemImage.get(), gemReady);
     UpdateGemText();
     if (Attributes::soundOn())
@@ -77,7 +79,7 @@ void MainMenu::Start()
         TakeGemRemind();
     }
     ApplySound();
-    if (auto* analytics = engine::AnalyticsService::Current())
+    if (auto* analytics = engine::ServiceOf<engine::AnalyticsService>(*this))
     {
         analytics->LogScreen(Scenes::MAIN_MENU);
     }
@@ -94,7 +96,7 @@ void MainMenu::Update()
 
 std::string MainMenu::GetGemText()
 {
-    reading = GemMachine::Read(targetTime, Now());
+    reading = GemMachine::Read(targetTime, Now(*this));
     gemReady = reading.ready;
     gemCount = reading.count;
     if (gemReady)
@@ -112,7 +114,7 @@ void MainMenu::TakeGem()
     {
         return;
     }
-    engine::LocalDateTime next = GemMachine::NextTarget(gemCount, Attributes::diamonMachineTime(), Now());
+    engine::LocalDateTime next = GemMachine::NextTarget(gemCount, Attributes::diamonMachineTime(), Now(*this));
     int taken = gemCount;
     // The gems and the machine's new target are kept together or not at all
     // (a store that cannot keep them says so on screen; the offer stays).
@@ -205,7 +207,7 @@ void MainMenu::OpenShop()
         SetShown(openShopReminder.get(), false);
         isShowTutorial = false;
     }
-    if (auto* analytics = engine::AnalyticsService::Current())
+    if (auto* analytics = engine::ServiceOf<engine::AnalyticsService>(*this))
     {
         analytics->LogEvent(Scenes::MAIN_MENU, "OpenShop", "Open Shop");
     }

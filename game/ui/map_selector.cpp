@@ -1,6 +1,7 @@
 #include "game/ui/map_selector.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/runtime.h"
 #include "engine/services/analytics.h"
 #include "engine/ui/ui_image.h"
 #include "game/levels/scenes.h"
@@ -27,7 +28,7 @@ void MapSelector::OnDestroy()
 
 void MapSelector::Start()
 {
-    if (auto* analytics = engine::AnalyticsService::Current())
+    if (auto* analytics = engine::ServiceOf<engine::AnalyticsService>(*this))
     {
         analytics->LogScreen("MapSelector");
     }

@@ -1,6 +1,7 @@
 #include "game/ui/scroll_controller.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/store/key_value_store.h"
 #include "engine/ui/scroll_view.h"
@@ -52,7 +53,7 @@ void ScrollController::Start()
             }
         });
     }
-    auto* store = engine::KeyValueStore::Current();
+    auto* store = engine::ServiceOf<engine::KeyValueStore>(*this);
     SetPosition(store ? store->GetInt(Strings::MAP_POSITION, 0) : 0);
 }
 
@@ -129,7 +130,7 @@ void ScrollController::Update()
     view->SetVerticalNormalizedPosition(target);
     currentPosition(targetId);
     isScrolling = false;
-    if (auto* store = engine::KeyValueStore::Current())
+    if (auto* store = engine::ServiceOf<engine::KeyValueStore>(*this))
     {
         store->SetInt(Strings::MAP_POSITION, _currentPosition);
     }

@@ -81,7 +81,7 @@ class InfoDialogFlowTest : public HudFlowTest, public ::testing::WithParamInterf
 TEST_P(InfoDialogFlowTest, AfterPaidLivesTheDialogHoldsPauseUntilClosedThenTheTutorialOrTheGameStarts)
 {
     const InfoCase& c = GetParam();
-    engine::KeyValueStore::Current()->SetInt(game::Strings::SHOW_GAME_TUTORIAL, c.tutorialSeen ? 1 : 0);
+    h.app().store().SetInt(game::Strings::SHOW_GAME_TUTORIAL, c.tutorialSeen ? 1 : 0);
     Attributes::lives(1);
     Attributes::gems(2);
     ASSERT_NO_FATAL_FAILURE(PlayFromTheMap(3));
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Flows, InfoDialogFlowTest,
 
 TEST_F(HudFlowTest, TheDialogsSwitchStopsItForLaterPlays)
 {
-    engine::KeyValueStore::Current()->SetInt(game::Strings::SHOW_GAME_TUTORIAL, 1);
+    h.app().store().SetInt(game::Strings::SHOW_GAME_TUTORIAL, 1);
     Attributes::lives(1);
     Attributes::gems(3);
     ASSERT_NO_FATAL_FAILURE(PlayFromTheMap(2));
@@ -136,7 +136,7 @@ TEST_F(HudFlowTest, TheDialogsSwitchStopsItForLaterPlays)
     Click(dontShow->gameObject());
     EXPECT_TRUE(dontShow->isOn());
     EXPECT_FALSE(Attributes::settingShowInfo());
-    EXPECT_EQ(engine::KeyValueStore::Current()->GetInt(game::Strings::SETTING_SHOW_INFO, 0), game::Strings::OFF);
+    EXPECT_EQ(h.app().store().GetInt(game::Strings::SETTING_SHOW_INFO, 0), game::Strings::OFF);
     EXPECT_TRUE(info.isOpen()) << "the switch alone does not close it";
     Click(Widget(info.gameObject(), "Play"));
     ASSERT_EQ(GameManager::GetState(), GameState::PLAYING);
@@ -171,7 +171,7 @@ TEST_F(HudFlowTest, TheSoundSwitchMutesTheMusicAndEveryEffectAndTheSettingPersis
 
     Click(soundSwitch);
     EXPECT_FALSE(Attributes::soundOn());
-    EXPECT_EQ(engine::KeyValueStore::Current()->GetInt(game::Strings::SETTING_SOUNDS, 0), game::Strings::OFF);
+    EXPECT_EQ(h.app().store().GetInt(game::Strings::SETTING_SOUNDS, 0), game::Strings::OFF);
     EXPECT_EQ(icon->sprite, "UI/ButtonSoundOff");
     for (engine::AudioSource* s : h.runtime().FindAll<engine::AudioSource>())
     {

@@ -55,7 +55,7 @@ class MapTest : public ::testing::Test
   protected:
     engine::KeyValueStore& store()
     {
-        return *engine::KeyValueStore::Current();
+        return h.app().store();
     }
     void Reached(int canPlayLevel)
     {

@@ -29,15 +29,19 @@ AppHarness::AppHarness(HarnessOptions options)
     engine::ApplicationConfig config;
     dataDir_ = options.dataDir.empty() ? dir_.path() : options.dataDir;
     config.dataDir = dataDir_;
-    config.clock = &clock_;
     config.randomSeed = options.randomSeed;
-    config.advertising = &ads_;
-    config.analytics = &analytics_;
     if (options.registerContent)
     {
         config.registerContent = content::RegisterContent;
     }
-    app_ = std::make_unique<engine::Application>(std::move(config));
+    app_ = std::make_unique<engine::Application>(platform_, std::move(config));
+    engine::Services& s = app_->services();
+    s.Set<engine::Clock>(&clock_);
+    s.Set<engine::AdvertisingService>(&ads_);
+    s.Set<engine::AnalyticsService>(&analytics_);
+    s.Set<engine::HttpClient>(&http_);
+    s.Set<engine::UrlOpener>(&urls_);
+    s.Set<engine::Clipboard>(&clipboard_);
 }
 
 AppHarness::~AppHarness()

@@ -1,9 +1,15 @@
 #pragma once
-// Boots one headless application run for a test: a temporary data dir, a
-// settable clock, the game's content registered, the game's statics reset
-// and the log captured. Then: load a scene, step frames, read the log.
+// Boots one headless application run for a test: a temporary data dir, the
+// game's content registered, the game's statics reset and the log captured;
+// on the run's services a settable clock, recording advertising, analytics
+// and URL opener, an in-memory clipboard and an HTTP client that answers from
+// the test (services() replaces any of them). Then: load a scene, step
+// frames, read the log.
 #include "engine/core/runtime.h"
 #include "engine/platform/application.h"
+#include "engine/platform/headless/headless_clipboard.h"
+#include "engine/platform/headless/headless_platform.h"
+#include "engine/platform/headless/headless_url_opener.h"
 #include "engine/store/clock.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/recording_services.h"
@@ -47,6 +53,10 @@ class AppHarness
     {
         return *app_;
     }
+    engine::Services& services()
+    {
+        return app_->services();
+    }
     engine::ManualClock& clock()
     {
         return clock_;
@@ -62,6 +72,18 @@ class AppHarness
     RecordingAnalytics& analytics()
     {
         return analytics_;
+    }
+    FakeHttpClient& http()
+    {
+        return http_;
+    }
+    engine::HeadlessUrlOpener& urls()
+    {
+        return urls_;
+    }
+    engine::HeadlessClipboard& clipboard()
+    {
+        return clipboard_;
     }
     const std::filesystem::path& dataDir() const
     {
@@ -88,6 +110,10 @@ class AppHarness
     engine::ManualClock clock_;
     RecordingAdvertising ads_;
     RecordingAnalytics analytics_;
+    FakeHttpClient http_;
+    engine::HeadlessUrlOpener urls_;
+    engine::HeadlessClipboard clipboard_;
+    engine::HeadlessPlatform platform_;
     std::unique_ptr<engine::Application> app_;
 };
 

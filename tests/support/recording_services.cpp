@@ -94,4 +94,57 @@ int RecordingAdvertising::Count(const std::string& call) const
     return static_cast<int>(std::count(calls.begin(), calls.end(), call));
 }
 
+engine::HttpRequest FakeHttpClient::Get(const std::string& url, Handler handler)
+{
+    requested_.push_back(url);
+    auto state = std::make_shared<engine::HttpRequest::State>();
+    Waiting w{url, std::move(handler), state, std::nullopt};
+    if (auto it = replies.find(url); it != replies.end())
+    {
+        w.reply = it->second;
+    }
+    waiting_.push_back(std::move(w));
+    return engine::HttpRequest(state);
+}
+
+void FakeHttpClient::Respond(const std::string& url, const engine::HttpResponse& response)
+{
+    for (Waiting& w : waiting_)
+    {
+        if (w.url == url && !w.reply)
+        {
+            w.reply = response;
+        }
+    }
+}
+
+void FakeHttpClient::Poll()
+{
+    // Taken out first: a handler may start new requests (they wait for the next Poll).
+    std::vector<Waiting> answered;
+    for (Waiting& w : waiting_)
+    {
+        if (w.reply && !w.state->cancelled)
+        {
+            answered.push_back(std::move(w));
+            w.state = nullptr;
+        }
+    }
+    std::erase_if(waiting_, [](const Waiting& w) { return !w.state || w.state->cancelled; });
+    for (Waiting& w : answered)
+    {
+        if (!w.state->cancelled)
+        {
+            w.state->finished = true;
+            w.handler(*w.reply);
+        }
+    }
+}
+
+int FakeHttpClient::waiting() const
+{
+    return static_cast<int>(
+        std::count_if(waiting_.begin(), waiting_.end(), [](const Waiting& w) { return !w.state->cancelled; }));
+}
+
 } // namespace testing_support

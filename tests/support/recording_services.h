@@ -1,9 +1,13 @@
 #pragma once
-// Advertising and analytics services that record every call, for tests.
+// Test doubles of the run's services: advertising and analytics that record every call, and an HTTP client
+// that answers from the test.
+#include "engine/net/http_client.h"
 #include "engine/services/advertising.h"
 #include "engine/services/analytics.h"
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,6 +78,38 @@ class RecordingAnalytics : public engine::AnalyticsService
     {
         reports.push_back({"event", category, action, label});
     }
+};
+
+// Answers requests from the test, never from the network. A request for a URL in `replies` is answered at the
+// next Poll (the run's network step, once a frame); any other waits until the test calls Respond.
+class FakeHttpClient : public engine::HttpClient
+{
+  public:
+    std::map<std::string, engine::HttpResponse> replies;
+
+    engine::HttpRequest Get(const std::string& url, Handler handler) override;
+    void Poll() override;
+
+    // Every waiting request for `url` gets `response` at the next Poll.
+    void Respond(const std::string& url, const engine::HttpResponse& response);
+    // Every URL asked for, in order.
+    const std::vector<std::string>& requested() const
+    {
+        return requested_;
+    }
+    // Requests neither answered nor cancelled.
+    int waiting() const;
+
+  private:
+    struct Waiting
+    {
+        std::string url;
+        Handler handler;
+        std::shared_ptr<engine::HttpRequest::State> state;
+        std::optional<engine::HttpResponse> reply;
+    };
+    std::vector<Waiting> waiting_;
+    std::vector<std::string> requested_;
 };
 
 } // namespace testing_support

@@ -2,7 +2,6 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
-#include "engine/audio/audio_system.h"
 #include "engine/audio/wav_info.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -24,7 +23,7 @@ struct HeadlessClipData : AudioClipData
 
 HeadlessAudioBackend* HeadlessAudioBackend::Of(Runtime& runtime)
 {
-    return dynamic_cast<HeadlessAudioBackend*>(&AudioSystem::Of(runtime).backend());
+    return dynamic_cast<HeadlessAudioBackend*>(runtime.services().Find<AudioBackend>());
 }
 
 int HeadlessAudioBackend::Count(Call::Kind kind, const AudioSource* source) const

@@ -38,8 +38,8 @@ class HeadlessAudioBackend : public AudioBackend
     {
     }
 
-    // The run's backend when it is this one (the audio system is added,
-    // headless, when the run has none); null when the run plays on a device.
+    // The run's backend when it is this one; null when the run plays on a
+    // device or has no audio.
     static HeadlessAudioBackend* Of(Runtime& runtime);
 
     const std::vector<Call>& calls() const

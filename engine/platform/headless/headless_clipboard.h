@@ -3,8 +3,8 @@
 // and counts the calls, so a test can check that a field copied or pasted.
 //
 //   engine::HeadlessClipboard clipboard;
-//   engine::Clipboard::SetCurrent(&clipboard); // and nullptr when done
-#include "engine/ui/clipboard.h"
+//   runtime.services().Set<engine::Clipboard>(&clipboard);
+#include "engine/input/clipboard.h"
 
 #include <string>
 

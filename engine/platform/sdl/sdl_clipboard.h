@@ -2,7 +2,7 @@
 // The system clipboard through SDL. SDL reaches it only while its video
 // subsystem runs (a window is open); before that, and in headless runs,
 // the text stays in memory so copy and paste still pair up.
-#include "engine/ui/clipboard.h"
+#include "engine/input/clipboard.h"
 
 #include <string>
 

@@ -51,7 +51,13 @@ class AudioSourceTest : public ::testing::Test
     engine::Runtime rt;
     engine::GameObject& object = rt.CreateObject("Speaker");
     engine::AudioSource& source = object.AddComponent<engine::AudioSource>();
-    engine::HeadlessAudioBackend& backend = *engine::HeadlessAudioBackend::Of(rt);
+    engine::HeadlessAudioBackend& backend = InstallHeadless(rt);
+
+    static engine::HeadlessAudioBackend& InstallHeadless(engine::Runtime& runtime)
+    {
+        engine::AudioSystem::Install(runtime, std::make_unique<engine::HeadlessAudioBackend>());
+        return *engine::HeadlessAudioBackend::Of(runtime);
+    }
 };
 
 std::string Describe(const std::vector<Call>& calls)
@@ -306,7 +312,7 @@ TEST_F(AudioSourceTest, InstallingAnotherBackendLoadsClipsAgainThere)
     engine::HeadlessAudioBackend& now = *next;
     engine::AudioSystem& audio = engine::AudioSystem::Install(rt, std::move(next));
     EXPECT_EQ(&audio, rt.GetSystem<engine::AudioSystem>());
-    EXPECT_EQ(&audio.backend(), &now);
+    EXPECT_EQ(audio.backend(), &now);
     EXPECT_FALSE(source.isPlaying()); // what played before is gone with its backend
 
     source.Play();
@@ -324,17 +330,24 @@ TEST(AudioClipOutsideARunTest, IsNullWithALogLine)
     EXPECT_EQ(log.lines().size(), 1u);
 }
 
-TEST(AudioSystemDefaultTest, ARunWithoutAudioGetsTheSilentRecorderOnFirstUse)
+TEST_F(AudioSourceTest, ARunWithoutABackendPlaysNothingAndKeepsItsClips)
 {
-    engine::Runtime rt;
-    EXPECT_EQ(rt.GetSystem<engine::AudioSystem>(), nullptr);
-    auto& source = rt.CreateObject("s").AddComponent<engine::AudioSource>();
-    // Reading a source's state does not install anything.
-    EXPECT_FALSE(source.isPlaying());
-    EXPECT_EQ(rt.GetSystem<engine::AudioSystem>(), nullptr);
-    source.SetMute(true);
-    ASSERT_NE(rt.GetSystem<engine::AudioSystem>(), nullptr);
-    EXPECT_STREQ(rt.GetSystem<engine::AudioSystem>()->backend().name(), "headless");
+    engine::Runtime bare;
+    testing_support::LogCapture quiet;
+    auto& silent = bare.CreateObject("s").AddComponent<engine::AudioSource>();
+    // Reading a source's state does not add the audio system.
+    EXPECT_FALSE(silent.isPlaying());
+    EXPECT_EQ(bare.GetSystem<engine::AudioSystem>(), nullptr);
+    silent.clip = source.clip = engine::AudioSystem::Of(rt).LoadClip("sound/jump");
+    ASSERT_NE(silent.clip, nullptr);
+    silent.SetMute(true);
+    silent.Play();
+    silent.PlayOneShot("sound/jump");
+    bare.RunFrame();
+    EXPECT_FALSE(silent.isPlaying());
+    EXPECT_EQ(silent.clip, source.clip); // not dropped for want of a device
+    EXPECT_EQ(engine::AudioSystem::Of(bare).backend(), nullptr);
+    EXPECT_EQ(quiet.lines().size(), 0u) << quiet.Dump();
 }
 
 } // namespace

@@ -79,7 +79,7 @@ TEST_F(SdlAudioTest, WithoutADeviceTheGameRunsSilentAfterOneLine)
         AudioDriverEnv env(c.driver);
         engine::Runtime rt;
         auto& audio = engine::AudioSystem::Install(rt, engine::OpenSdlAudio());
-        EXPECT_STREQ(audio.backend().name(), "headless") << c.driver;
+        EXPECT_STREQ(audio.backend()->name(), "headless") << c.driver;
 
         auto& source = rt.CreateObject("Music").AddComponent<engine::AudioSource>();
         source.SetClip("sound/music");
@@ -106,7 +106,7 @@ class SdlMixerTest : public SdlAudioTest
     AudioDriverEnv env{"dummy"};
     engine::Runtime rt;
     engine::AudioSystem& audio = engine::AudioSystem::Install(rt, engine::OpenSdlAudio({.allowDummyDriver = true}));
-    engine::SdlMixerBackend* mixer = dynamic_cast<engine::SdlMixerBackend*>(&audio.backend());
+    engine::SdlMixerBackend* mixer = dynamic_cast<engine::SdlMixerBackend*>(audio.backend());
     engine::AudioSource& source = rt.CreateObject("Music").AddComponent<engine::AudioSource>();
 };
 
@@ -148,10 +148,10 @@ TEST_F(SdlMixerTest, OneShotsTakeTheirOwnChannelsAndMoreAreAddedWhenFull)
     {
         source.PlayOneShot("sound/jump");
     }
-    EXPECT_EQ(audio.backend().VoiceCount(source), before + 5);
+    EXPECT_EQ(audio.backend()->VoiceCount(source), before + 5);
     EXPECT_GT(mixer->channelCount(), before);
     source.Stop();
-    EXPECT_EQ(audio.backend().VoiceCount(source), 0);
+    EXPECT_EQ(audio.backend()->VoiceCount(source), 0);
 }
 
 TEST_F(SdlMixerTest, AFileTheMixerCannotReadIsLoggedOnce)

@@ -56,7 +56,7 @@ class AdvertisingViewTest : public ::testing::Test
     void SetUp() override
     {
         ASSERT_TRUE(target.ok());
-        AdvertisingService::SetCurrent(&ads);
+        rt.services().Set<AdvertisingService>(&ads);
         LocalAdvertisingView::Install(rt);
         render = rt.GetSystem<engine::RenderSystem>();
         ASSERT_NE(render, nullptr);
@@ -71,7 +71,6 @@ class AdvertisingViewTest : public ::testing::Test
     void TearDown() override
     {
         render->SetTarget(nullptr);
-        AdvertisingService::SetCurrent(nullptr);
         engine::SpriteLibrary::Reset();
         engine::Screen::Reset();
     }
@@ -360,9 +359,9 @@ TEST(AdvertisingViewHeadlessTest, WithoutARenderTargetTheInterstitialStillCloses
 {
     testing_support::LogCapture log;
     LocalAdvertising ads;
-    AdvertisingService::SetCurrent(&ads);
     {
         engine::Runtime rt;
+        rt.services().Set<AdvertisingService>(&ads);
         LocalAdvertisingView::Install(rt);
         // Installing twice keeps one view.
         LocalAdvertisingView::Install(rt);
@@ -382,7 +381,6 @@ TEST(AdvertisingViewHeadlessTest, WithoutARenderTargetTheInterstitialStillCloses
         EXPECT_EQ(ads.showingInterstitial(), nullptr);
         EXPECT_EQ(closed, 1);
     }
-    AdvertisingService::SetCurrent(nullptr);
     EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 

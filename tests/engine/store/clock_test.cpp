@@ -167,23 +167,17 @@ TEST(ClockTest, SystemClockTellsTheLocalTime)
     EXPECT_LE(now, after);
 }
 
-TEST(ClockTest, CurrentDefaultsToTheSystemClockAndCanBeReplaced)
+TEST(ClockTest, AManualClockMovesOnlyWhenTold)
 {
-    ASSERT_NE(Clock::Current(), nullptr);
-    EXPECT_NE(dynamic_cast<SystemClock*>(Clock::Current()), nullptr);
-
     ManualClock manual(At(2026, 12, 23, 14, 5, 9));
-    Clock::SetCurrent(&manual);
-    EXPECT_EQ(Clock::Current()->Now(), At(2026, 12, 23, 14, 5, 9));
+    const Clock& clock = manual;
+    EXPECT_EQ(clock.Now(), At(2026, 12, 23, 14, 5, 9));
     manual.Advance(3600);
-    EXPECT_EQ(Clock::Current()->Now(), At(2026, 12, 23, 15, 5, 9));
+    EXPECT_EQ(clock.Now(), At(2026, 12, 23, 15, 5, 9));
     manual.Advance(-7200);
-    EXPECT_EQ(Clock::Current()->Now(), At(2026, 12, 23, 13, 5, 9));
+    EXPECT_EQ(clock.Now(), At(2026, 12, 23, 13, 5, 9));
     manual.Set(At(2030, 1, 1, 0, 0, 0));
-    EXPECT_EQ(Clock::Current()->Now(), At(2030, 1, 1, 0, 0, 0));
-
-    Clock::SetCurrent(nullptr);
-    EXPECT_NE(dynamic_cast<SystemClock*>(Clock::Current()), nullptr);
+    EXPECT_EQ(clock.Now(), At(2030, 1, 1, 0, 0, 0));
 }
 
 } // namespace

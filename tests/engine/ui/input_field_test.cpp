@@ -49,18 +49,13 @@ class InputFieldTest : public UiFixture
   protected:
     InputFieldTest()
     {
-        engine::Clipboard::SetCurrent(&clipboard);
+        rt.services().Set<engine::Clipboard>(&clipboard);
         field = &UiBuilder::CreateInputField(root(), "Field", UiLayout::At({0, 100}, {600, 300}), "", "Paste here",
                                              24.0f, InputField::LineType::MULTI_LINE);
         field->onValueChanged.push_back([this](const std::string&) { ++changes; });
         field->onEndEdit.push_back([this](const std::string& t) { ended.push_back(t); });
         Frame();
     }
-    ~InputFieldTest() override
-    {
-        engine::Clipboard::SetCurrent(nullptr);
-    }
-
     void Focus()
     {
         Tap(ScreenOf({0, 100}), true);

@@ -103,7 +103,7 @@ TEST_P(WinTest, StoresTheBetterStarsOpensTheNextLevelAndRefillsLives)
     const WinCase& c = GetParam();
     Attributes::lives(c.lives);
     Attributes::SetStars(c.level, c.storedStars);
-    engine::KeyValueStore::Current()->SetInt(game::Strings::CURRENT_LEVEL, c.highestBefore);
+    h.app().store().SetInt(game::Strings::CURRENT_LEVEL, c.highestBefore);
     StartLevel(c.level);
     play.gm().FinishLevel(true);
 
@@ -246,7 +246,7 @@ class NextLevelTest : public GameManagerTest, public ::testing::WithParamInterfa
 TEST_P(NextLevelTest, AFinalLevelGoesToTheMapUnlessTheNextWasOpenAlready)
 {
     const NextLevelCase& c = GetParam();
-    engine::KeyValueStore::Current()->SetInt(game::Strings::CURRENT_LEVEL, c.highestBefore);
+    h.app().store().SetInt(game::Strings::CURRENT_LEVEL, c.highestBefore);
     StartLevel(c.level);
     play.gm().FinishLevel(true);
     play.gm().PlayNextLevel();
@@ -398,7 +398,7 @@ TEST_F(GameManagerTest, TheTutorialFlagIsSpentByTheFirstPlaySceneWhetherOrNotItS
 {
     StartLevel(1);
     EXPECT_TRUE(GameManager::isShowTutorial);
-    EXPECT_EQ(engine::KeyValueStore::Current()->GetInt(game::Strings::SHOW_GAME_TUTORIAL, 0), 1);
+    EXPECT_EQ(h.app().store().GetInt(game::Strings::SHOW_GAME_TUTORIAL, 0), 1);
     game::Scenes::Reload();
     h.Step(2);
     EXPECT_FALSE(GameManager::isShowTutorial);

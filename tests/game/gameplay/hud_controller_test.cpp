@@ -51,7 +51,7 @@ TEST_P(InfoDialogTest, AfterLivesWereBoughtTheInfoDialogHoldsTheGamePausedUntilC
     const InfoCase& c = GetParam();
     AppHarness h;
     PlayScene play(h);
-    engine::KeyValueStore::Current()->SetInt(game::Strings::SHOW_GAME_TUTORIAL, 1); // seen already
+    h.app().store().SetInt(game::Strings::SHOW_GAME_TUTORIAL, 1); // seen already
     Attributes::lives(c.lives);
     Attributes::gems(c.gems);
     Attributes::settingShowInfo(c.showInfo);

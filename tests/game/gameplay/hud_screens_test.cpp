@@ -37,7 +37,7 @@ class HudScreensTest : public ::testing::Test
         ASSERT_TRUE(target->ok());
         render = &h.runtime().GetOrAddSystem<engine::RenderSystem>();
         render->SetTarget(target.get());
-        engine::KeyValueStore::Current()->SetInt(game::Strings::SHOW_GAME_TUTORIAL, 1);
+        h.app().store().SetInt(game::Strings::SHOW_GAME_TUTORIAL, 1);
         game::Attributes::lives(3);
         game::LevelManager::PlayLevel(1);
         ASSERT_TRUE(play.StepUntilSceneChange(5));

@@ -143,7 +143,7 @@ TEST(IsShowUnlockNewLevelTest, OnlyAFinalLevelWhoseNextLevelWasNotOpenYet)
     AppHarness h;
     for (const UnlockCase& c : cases)
     {
-        engine::KeyValueStore::Current()->SetInt(game::Strings::CURRENT_LEVEL, c.highest);
+        h.app().store().SetInt(game::Strings::CURRENT_LEVEL, c.highest);
         LevelManager::level = c.level;
         EXPECT_EQ(LevelManager::IsShowUnlockNewLevel(), c.unlock) << "level " << c.level << ", highest " << c.highest;
     }

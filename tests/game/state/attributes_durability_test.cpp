@@ -151,7 +151,7 @@ std::string Show(const Values& values)
     {
         ::_exit(2);
     }
-    engine::KeyValueStore::SetCurrent(store.get());
+    h.services().Set<engine::KeyValueStore>(store.get());
     vfs.KillAtCall(killAt);
     action.run();
     ::_exit(0);

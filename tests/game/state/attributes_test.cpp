@@ -1,5 +1,6 @@
 #include "game/state/attributes.h"
 
+#include "engine/core/runtime.h"
 #include "engine/store/key_value_store.h"
 #include "game/gameplay/game_manager.h"
 #include "game/state/strings.h"
@@ -27,41 +28,36 @@ LocalDateTime At(const char* text)
     return value.value_or(LocalDateTime());
 }
 
-// Runs each test on a fresh store file and a manual clock. Stored values are checked through the raw store
-// under the literal key names, which are the saved format.
+// Runs each test on a fresh store file and a manual clock, the services of a bare run. Stored values are
+// checked through the raw store under the literal key names, which are the saved format.
 class AttributesTest : public ::testing::Test
 {
   protected:
     void SetUp() override
     {
-        previousStore = KeyValueStore::Current();
-        previousClock = engine::Clock::Current();
         Reopen();
-        engine::Clock::SetCurrent(&clock);
+        rt.services().Set<engine::Clock>(&clock);
         GameManager::isPaidLives = false;
     }
     void TearDown() override
     {
-        KeyValueStore::SetCurrent(previousStore);
-        engine::Clock::SetCurrent(previousClock);
         GameManager::isPaidLives = false;
     }
 
     // Closes the store and opens the file again, as the next run of the game would.
     void Reopen()
     {
-        KeyValueStore::SetCurrent(nullptr);
+        rt.services().Set<KeyValueStore>(nullptr);
         store.reset();
         store = KeyValueStore::Open(dir.path() / "quarrapin.db");
         ASSERT_TRUE(store->IsPersistent());
-        KeyValueStore::SetCurrent(store.get());
+        rt.services().Set<KeyValueStore>(store.get());
     }
 
     testing_support::TempDir dir;
     std::unique_ptr<KeyValueStore> store;
     engine::ManualClock clock{At("2026-12-23 14:05:09")};
-    KeyValueStore* previousStore = nullptr;
-    engine::Clock* previousClock = nullptr;
+    engine::Runtime rt;
 };
 
 TEST_F(AttributesTest, FreshInstallReadsTheDefaultsWithoutWriting)
@@ -318,7 +314,7 @@ TEST_F(AttributesTest, UnreadableGemMachineTimeReadsAsNow)
 TEST_F(AttributesTest, WithoutAStoreTheGameKeepsWorkingInMemory)
 {
     testing_support::LogCapture log;
-    KeyValueStore::SetCurrent(nullptr);
+    rt.services().Set<KeyValueStore>(nullptr);
     Attributes::lives(1);
     EXPECT_EQ(Attributes::lives(), 1);
     Attributes::PurchasedPlayer(4);
@@ -327,10 +323,10 @@ TEST_F(AttributesTest, WithoutAStoreTheGameKeepsWorkingInMemory)
     EXPECT_EQ(log.lines()[0].level, engine::Log::Level::WARNING);
 
     // Back on the real store nothing of that was written to it; a new lapse is reported again.
-    KeyValueStore::SetCurrent(store.get());
+    rt.services().Set<KeyValueStore>(store.get());
     EXPECT_FALSE(store->HasKey("Lives"));
     EXPECT_FALSE(Attributes::GetPlayer(4));
-    KeyValueStore::SetCurrent(nullptr);
+    rt.services().Set<KeyValueStore>(nullptr);
     EXPECT_EQ(Attributes::lives(), 1);
     EXPECT_EQ(log.lines().size(), 2u) << log.Dump();
 }

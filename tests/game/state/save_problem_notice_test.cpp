@@ -40,7 +40,7 @@ TEST(SaveProblemNoticeTest, ShowsOnceOverEveryScene)
     AppHarness h;
     auto failing = FailingStore(h);
     ASSERT_FALSE(failing->saveProblem().empty());
-    engine::KeyValueStore::SetCurrent(failing.get());
+    h.services().Set<engine::KeyValueStore>(failing.get());
     h.LoadScene(game::Scenes::GAME_PLAY);
     h.Step();
     game::Toast* toast = NoticeToast(h);
@@ -56,10 +56,10 @@ TEST(SaveProblemNoticeTest, ShowsOnceOverEveryScene)
     ASSERT_TRUE(h.StepUntil([&] { return !toast->isShown(); }, 60 * 10));
     // Another fault later in the run is not shown again.
     auto other = FailingStore(h);
-    engine::KeyValueStore::SetCurrent(other.get());
+    h.services().Set<engine::KeyValueStore>(other.get());
     h.Step(5);
     EXPECT_FALSE(toast->isShown());
-    engine::KeyValueStore::SetCurrent(&h.app().store());
+    h.services().Set<engine::KeyValueStore>(&h.app().store());
 }
 
 TEST(SaveProblemNoticeTest, HealthyStoreShowsNothing)

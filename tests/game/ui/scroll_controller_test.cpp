@@ -37,7 +37,7 @@ class ScrollControllerTest : public ::testing::Test
     // the stored highest level and page (none when absent).
     void Build(std::optional<int> canPlayLevel, std::optional<int> storedPage)
     {
-        engine::KeyValueStore* store = engine::KeyValueStore::Current();
+        engine::KeyValueStore* store = &h.app().store();
         if (canPlayLevel)
         {
             store->SetInt(game::Strings::CURRENT_LEVEL, *canPlayLevel);
@@ -63,9 +63,9 @@ class ScrollControllerTest : public ::testing::Test
     {
         return view->verticalNormalizedPosition();
     }
-    int stored() const
+    int stored()
     {
-        return engine::KeyValueStore::Current()->GetInt(game::Strings::MAP_POSITION, -1);
+        return h.app().store().GetInt(game::Strings::MAP_POSITION, -1);
     }
     // Finger 0 drags the view by `by` of its normalised height (up the map is
     // down the screen) in a few moves and lets go; the view's position when

@@ -1,0 +1,53 @@
+#pragma once
+// The HTTP client over libcurl's multi interface: every transfer runs inside Poll, on the main thread, and Poll
+// never waits on the network. Transfers are bounded: a connect and a total timeout, a cap on the body (a reply
+// announced or found larger fails), a few redirects, http and https only (redirects too), TLS peers verified.
+#include "engine/net/http_client.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine
+{
+
+class CurlHttpClient : public HttpClient
+{
+  public:
+    struct Limits
+    {
+        long connectTimeoutMs = 5000;
+        long totalTimeoutMs = 15000;
+        std::size_t maxBodyBytes = 4 * 1024 * 1024;
+        long maxRedirects = 3;
+    };
+
+    explicit CurlHttpClient(Limits limits);
+    CurlHttpClient() : CurlHttpClient(Limits{})
+    {
+    }
+    CurlHttpClient(const CurlHttpClient&) = delete;
+    CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+    ~CurlHttpClient() override;
+
+    HttpRequest Get(const std::string& url, Handler handler) override;
+    void Poll() override;
+
+    // Transfers started and not yet handed out or dropped.
+    std::size_t transfers() const
+    {
+        return transfers_.size();
+    }
+
+  private:
+    struct Transfer;
+    void Drop(Transfer& transfer);
+
+    Limits limits_;
+    // A CURLM handle (libcurl stays private to this file's source).
+    void* multi_ = nullptr;
+    std::vector<std::unique_ptr<Transfer>> transfers_;
+};
+
+} // namespace engine

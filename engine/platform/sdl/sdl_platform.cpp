@@ -1,0 +1,127 @@
+#include "engine/platform/sdl/sdl_platform.h"
+
+#include "engine/core/log.h"
+#include "engine/net/curl_http_client.h"
+#include "engine/platform/sdl/sdl_audio.h"
+#include "engine/platform/sdl/sdl_clipboard.h"
+#include "engine/platform/sdl/sdl_input.h"
+#include "engine/platform/sdl/sdl_url_opener.h"
+#include "engine/render/screen.h"
+#include "engine/store/clock.h"
+
+#include <SDL.h>
+
+#include <thread>
+
+namespace engine
+{
+
+SdlPlatform::SdlPlatform(Window::Config window) : config_(std::move(window))
+{
+}
+
+SdlPlatform::~SdlPlatform() = default;
+
+bool SdlPlatform::Open()
+{
+    error_.clear();
+    window_ = Window::Open(config_, error_);
+    if (!window_)
+    {
+        if (error_.empty())
+        {
+            error_ = "the window could not be opened";
+        }
+        return false;
+    }
+    Log::Info("Window " + std::to_string(window_->pixelWidth()) + "x" + std::to_string(window_->pixelHeight()) +
+              ", renderer " + window_->driverName());
+    return true;
+}
+
+std::unique_ptr<AudioBackend> SdlPlatform::OpenAudio()
+{
+    return OpenSdlAudio();
+}
+
+std::unique_ptr<Clipboard> SdlPlatform::OpenClipboard()
+{
+    return std::make_unique<SdlClipboard>();
+}
+
+std::unique_ptr<UrlOpener> SdlPlatform::OpenUrlOpener()
+{
+    return std::make_unique<SdlUrlOpener>();
+}
+
+std::unique_ptr<HttpClient> SdlPlatform::OpenHttpClient()
+{
+    return std::make_unique<CurlHttpClient>();
+}
+
+std::unique_ptr<Clock> SdlPlatform::OpenClock()
+{
+    return std::make_unique<SystemClock>();
+}
+
+Platform::Events SdlPlatform::PumpEvents(InputSystem& input)
+{
+    Events events;
+    if (!window_)
+    {
+        events.closed = true;
+        return events;
+    }
+    if (!paced_)
+    {
+        // The first frame starts the real-time schedule.
+        paced_ = true;
+        due_ = SteadyClock::now();
+    }
+    SdlScreenView view{window_->windowWidth(), window_->windowHeight(), window_->pixelWidth(), window_->pixelHeight()};
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+    {
+        if (event.type == SDL_QUIT)
+        {
+            events.closed = true;
+        }
+        if (event.type == SDL_WINDOWEVENT)
+        {
+            view = {window_->windowWidth(), window_->windowHeight(), window_->pixelWidth(), window_->pixelHeight()};
+            // Resized, exposed or shown again: the window's pixels must be drawn afresh.
+            events.redraw = true;
+        }
+        FeedSdlEvent(event, input, view);
+    }
+    // The pointer converts with the window's current size even while frames are not being drawn.
+    Screen::Set(window_->pixelWidth(), window_->pixelHeight(), window_->pixelsPerPoint());
+    events.visible = window_->visible();
+    return events;
+}
+
+void SdlPlatform::Present()
+{
+    if (window_)
+    {
+        window_->Present();
+    }
+}
+
+void SdlPlatform::WaitForNextFrame()
+{
+    // Sleep until the next frame is due; after a long stall start afresh rather than rushing to catch up.
+    const auto period = std::chrono::nanoseconds(1'000'000'000 / FRAMES_PER_SECOND);
+    const auto now = SteadyClock::now();
+    due_ += period;
+    if (due_ < now - 4 * period)
+    {
+        due_ = now;
+    }
+    else if (due_ > now)
+    {
+        std::this_thread::sleep_until(due_);
+    }
+}
+
+} // namespace engine
