@@ -1,6 +1,6 @@
 #include "engine/platform/headless/headless_platform.h"
 
-#include "engine/net/curl_http_client.h"
+#include "engine/net/curl/curl_http_client.h"
 #include "engine/platform/headless/headless_audio_backend.h"
 #include "engine/platform/headless/headless_clipboard.h"
 #include "engine/platform/headless/headless_url_opener.h"

@@ -1,7 +1,7 @@
 #include "engine/platform/sdl/sdl_platform.h"
 
 #include "engine/core/log.h"
-#include "engine/net/curl_http_client.h"
+#include "engine/net/curl/curl_http_client.h"
 #include "engine/platform/sdl/sdl_audio.h"
 #include "engine/platform/sdl/sdl_clipboard.h"
 #include "engine/platform/sdl/sdl_input.h"

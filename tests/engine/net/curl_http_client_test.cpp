@@ -1,7 +1,7 @@
 // The libcurl client against a real server on 127.0.0.1 (a free port): replies and statuses, the limits
 // (redirects, body size, total timeout), a closed port, cancelled requests, URLs it must not fetch, and TLS
 // peers that do not verify.
-#include "engine/net/curl_http_client.h"
+#include "engine/net/curl/curl_http_client.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
