@@ -11,6 +11,7 @@
 #include "engine/platform/headless/scripted_input.h"
 #include "engine/platform/temp_dir.h"
 #include "engine/render/render_system.h"
+#include "engine/store/key_value_store.h"
 #include "engine/render/renderer.h"
 #include "engine/store/clock.h"
 #include "engine/core/time.h"
@@ -18,6 +19,7 @@
 #include "game/levels/level_manager.h"
 #include "game/levels/scenes.h"
 #include "game/state/attributes.h"
+#include "game/state/strings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -56,6 +58,9 @@ ReplayOutcome Play(const std::function<void()>& start, const Replay& replay, con
     engine::Application app(platform, std::move(config));
     app.services().Set<engine::Clock>(&clock);
     engine::Runtime& rt = app.runtime();
+    // Played as by a returning player: the first-play tutorial was seen, so
+    // the first tap starts the game and every tap list keeps its meaning.
+    app.store().SetInt(game::Strings::SHOW_GAME_TUTORIAL, 1);
 
     engine::RenderSystem* render = nullptr;
     if (target && target->ok())

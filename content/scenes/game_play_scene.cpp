@@ -224,9 +224,9 @@ void BuildHud(Runtime& rt, game::GameManager& gm)
     hud.sound = soundButton.gameObject().GetComponent<engine::UiImage>();
     MakeIconButton(c, "PauseButton", "UI/ButtonPause", {-65.0f, -50.0f}, 92.0f,
                    [] {
-                       if (Game() && game::GameManager::GetState() == game::GameState::PLAYING)
+                       if (Game())
                        {
-                           Game()->Pause(true);
+                           Game()->PauseIfPlaying();
                        }
                    },
                    {1.0f, 1.0f});

@@ -19,7 +19,6 @@
 #include "game/objects/gun_controller.h"
 #include "game/objects/item.h"
 #include "game/objects/shooting_trap.h"
-#include "game/state/attributes.h"
 
 namespace content
 {
@@ -42,10 +41,8 @@ engine::Rigidbody& BuildBullet(engine::GameObject& root, const char* sprite, flo
     body.freezeRotation = true;
     body.continuous = true;
     auto& rb = root.AddComponent<engine::Rigidbody>(body);
-    auto& shot = AddSound(root, "sound/shoot");
-    shot.playOnAwake = true;
-    // Bullets are not level items, so the sound switch reaches them here.
-    shot.SetMute(!game::Attributes::soundOn());
+    // The pool that makes the bullet hands its shot to the sound switch.
+    AddSound(root, "sound/shoot").playOnAwake = true;
     return rb;
 }
 } // namespace

@@ -55,6 +55,22 @@ bool GameManager::IsPlayerTag(const std::string& tag)
     return p && p->gameObject().tag() == tag;
 }
 
+bool GameManager::IsPlayerDying() const
+{
+    const PlayerController* p = player.get();
+    return p && p->playerState == PlayerController::State::DEAD && state != State::GAMEOVER;
+}
+
+bool GameManager::PauseIfPlaying()
+{
+    if (state != State::PLAYING || IsPlayerDying())
+    {
+        return false;
+    }
+    Pause(true);
+    return true;
+}
+
 void GameManager::OnCreate()
 {
     instance = this;
@@ -125,7 +141,17 @@ void GameManager::Update()
     }
     if (state == State::START && pressed && !overUi)
     {
-        StartGame();
+        // The first play of an installation: the press that would start the
+        // game opens the tutorial instead, whose end starts the game.
+        if (isShowTutorial)
+        {
+            isShowTutorial = false;
+            SetState(State::TUTORIAL);
+        }
+        else
+        {
+            StartGame();
+        }
     }
 }
 
@@ -316,6 +342,19 @@ void GameManager::PlayNextLevel()
 
 void GameManager::ReloadGameScene()
 {
+    if (IsPlayerDying())
+    {
+        // Replay from the pause dialog during a death: the death ends the
+        // play first, as the end of its animation would (the life is lost;
+        // a life left replays the level, none opens the game-over dialog).
+        HUDController* h = hud.get();
+        if (Dialog* dialog = h ? h->pauseDialog.get() : nullptr)
+        {
+            dialog->Close();
+        }
+        player->OnAnimationEnd("Dead");
+        return;
+    }
     if (Attributes::lives() >= 1)
     {
         Scenes::Reload();

@@ -46,6 +46,12 @@ class GameManager : public engine::Behaviour
     static State GetState();
     static PlayerController* GetPlayer();
     static bool IsPlayerTag(const std::string& tag);
+    // The character has been killed and its death has not yet ended the play.
+    bool IsPlayerDying() const;
+    // Pauses (opening the pause dialog) when the level is being played and
+    // the character is not dying; whether it did. The pause control, the
+    // back key and the loss of focus pause through this.
+    bool PauseIfPlaying();
 
     void SetState(State state);
     void StartGame();

@@ -1,7 +1,10 @@
 #include "game/objects/object_pool.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "game/audio/sound_manager.h"
+#include "game/state/attributes.h"
 
 #include <string>
 
@@ -19,7 +22,23 @@ engine::GameObject* MakeMember(const engine::TemplateRef& templateRef)
         return nullptr;
     }
     // Logs an unknown path itself.
-    return runtime->templates().Instantiate(templateRef.path);
+    engine::GameObject* member = runtime->templates().Instantiate(templateRef.path);
+    if (!member)
+    {
+        return nullptr;
+    }
+    // A member's sounds (a bullet's shot) follow the sound switch like the
+    // level's own: muted as the setting says now, and handed to the sound
+    // manager so that switching mutes or unmutes them with the rest.
+    for (engine::AudioSource* source : member->GetComponentsInChildren<engine::AudioSource>(true))
+    {
+        source->SetMute(!Attributes::soundOn());
+        if (SoundManager::instance)
+        {
+            SoundManager::instance->AddSource(source);
+        }
+    }
+    return member;
 }
 
 void ReportMissingBehaviour(const engine::TemplateRef& templateRef)

@@ -18,7 +18,8 @@ namespace game
 namespace pool_detail
 {
 // A new member object from the template, at the template's own place and at
-// the scene root; nullptr (with a log line) when the template is unknown.
+// the scene root, its sounds following the sound switch; nullptr (with a log
+// line) when the template is unknown.
 engine::GameObject* MakeMember(const engine::TemplateRef& templateRef);
 // Logs a member whose template lacks the pooled behaviour.
 void ReportMissingBehaviour(const engine::TemplateRef& templateRef);

@@ -223,7 +223,12 @@ void PlayerController::Pause(bool isPause)
 
 void PlayerController::SetState(State state)
 {
-    playerState = state;
+    // A dying character stays dying: pausing, resuming and the end of the
+    // play only freeze and unfreeze it, so its death always runs to its end.
+    if (playerState != State::DEAD)
+    {
+        playerState = state;
+    }
     switch (state)
     {
     case State::PLAY:
@@ -240,7 +245,10 @@ void PlayerController::SetState(State state)
 
 void PlayerController::OnGameStart()
 {
-    playerState = State::PLAY;
+    if (playerState != State::DEAD)
+    {
+        playerState = State::PLAY;
+    }
 }
 
 void PlayerController::Dead(int cause)
@@ -298,7 +306,9 @@ void PlayerController::OnAnimationEnd(const std::string& state)
         return;
     }
     gameObject().SetActive(false);
-    if (GameManager::instance)
+    // The play ends once: a death that was settled already (a replay during
+    // it) ends nothing more.
+    if (GameManager::instance && GameManager::GetState() != GameState::GAMEOVER)
     {
         GameManager::instance->SetState(GameState::GAMEOVER);
         GameManager::instance->FinishLevel(false);

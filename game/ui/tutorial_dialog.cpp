@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "game/gameplay/game_manager.h"
 
@@ -13,8 +14,18 @@ void TutorialDialog::OnCreate()
     Publish("Finish", [this] { Finish(); });
 }
 
+void TutorialDialog::OnEnable()
+{
+    openedFrame = engine::Time::frameCount();
+}
+
 void TutorialDialog::Update()
 {
+    // The press that opened the overlay is not one of its own.
+    if (engine::Time::frameCount() == openedFrame)
+    {
+        return;
+    }
     bool touchDown = engine::Input::touchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::BEGAN;
     if (engine::Input::GetPointerDown(0) || touchDown)
     {

@@ -23,7 +23,11 @@ class TutorialDialog : public engine::Behaviour
     void Finish();
 
     void OnCreate() override;
+    void OnEnable() override;
     void Update() override;
+
+  private:
+    long openedFrame = -1;
 };
 
 } // namespace game

@@ -6,7 +6,9 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/headless/scripted_input.h"
 #include "engine/store/key_value_store.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_image.h"
@@ -23,6 +25,7 @@
 #include "game/objects/treasure.h"
 #include "game/ui/dialog.h"
 #include "game/ui/tutorial_dialog.h"
+#include "game/ui/tutorial_steps.h"
 #include "tests/support/play_fixture.h"
 
 #include <gtest/gtest.h>
@@ -99,12 +102,25 @@ TEST_P(InfoDialogFlowTest, AfterPaidLivesTheDialogHoldsPauseUntilClosedThenTheTu
     EXPECT_TRUE(info.isOpen());
     EXPECT_FALSE(play.player().gameObject().activeSelf()) << "the door stays shut";
 
-    Click(Widget(info.gameObject(), "Play"));
+    // A quick click: the button goes down and up between two frames, as a
+    // mouse in a real window often does.
+    {
+        auto* rect = Widget(info.gameObject(), "Play").GetComponent<engine::RectTransform>();
+        ASSERT_NE(rect, nullptr);
+        engine::RectF r = rect->screenRect();
+        engine::Vec2 middle{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+        auto& script = engine::ScriptedInput::Of(h.runtime());
+        script.MouseDown(middle, play.frame());
+        script.MouseUp(middle, play.frame());
+        h.Step(3);
+    }
     EXPECT_FALSE(info.isOpen());
     EXPECT_EQ(GameManager::GetState(), c.afterClose);
     if (c.afterClose == GameState::TUTORIAL)
     {
         ASSERT_EQ(h.runtime().FindAll<game::TutorialDialog>().size(), 1u);
+        EXPECT_EQ(h.runtime().FindAll<game::TutorialSteps>().front()->shownState(), "Run")
+            << "the click that closed the dialog is not the tutorial's first step";
         for (int step = 0; step < 3; ++step)
         {
             EXPECT_EQ(GameManager::GetState(), GameState::TUTORIAL);

@@ -5,8 +5,10 @@
 #include "engine/core/layers.h"
 #include "engine/core/time.h"
 #include "engine/platform/headless/scripted_input.h"
+#include "engine/store/key_value_store.h"
 #include "engine/ui/rect_transform.h"
 #include "game/game_statics.h"
+#include "game/state/strings.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,10 @@ AppHarness::AppHarness(HarnessOptions options)
     s.Set<engine::HttpClient>(&http_);
     s.Set<engine::UrlOpener>(&urls_);
     s.Set<engine::Clipboard>(&clipboard_);
+    if (options.gameplayTutorialSeen && options.dataDir.empty())
+    {
+        app_->store().SetInt(game::Strings::SHOW_GAME_TUTORIAL, 1);
+    }
 }
 
 AppHarness::~AppHarness()

@@ -35,6 +35,9 @@ struct HarnessOptions
     bool registerContent = true;
     // A data dir that outlives the run (a second run reads what the first left); empty: a fresh one.
     std::filesystem::path dataDir;
+    // Play as a returning player, who has seen the first-play tutorial (off:
+    // the first play scene opens it on the first press, as on a fresh install).
+    bool gameplayTutorialSeen = true;
 };
 
 class AppHarness
