@@ -9,6 +9,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -22,9 +24,11 @@
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/hud_controller.h"
 #include "game/gameplay/lc_dialog.h"
+#include "game/gameplay/start_hint.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/scenes.h"
 #include "game/player/player_controller.h"
+#include "game/ui/back_key.h"
 #include "game/ui/dialog.h"
 #include "game/ui/dialog_animation.h"
 #include "game/ui/toast.h"
@@ -83,11 +87,27 @@ void BuildTopBar(GameObject& canvas, game::HUDController& hud)
     hud.gemText = &gems;
 }
 
+// "Tap to start" above the door while the play waits for its first tap.
+void BuildStartHint(GameObject& canvas)
+{
+    engine::UiImage& pill =
+        UiBuilder::CreateImage(canvas, "StartHint", UiLayout::At({0.0f, 0.0f}, {300.0f, 70.0f}), "UI/Toast");
+    pill.raycastTarget = false;
+    engine::UiText& text = UiBuilder::CreateText(pill.gameObject(), "Text", UiLayout::Fill(8.0f), "Tap to start", 34.0f);
+    text.bold = true;
+    text.raycastTarget = false;
+    auto& hint = canvas.AddComponent<game::StartHint>();
+    hint.sign = pill.gameObject().GetComponent<engine::RectTransform>();
+    hint.canvasUnitsPerWorldUnit = static_cast<float>(engine::Screen::REFERENCE_HEIGHT) /
+                                   (2.0f * engine::Camera::DEFAULT_ORTHOGRAPHIC_SIZE);
+}
+
 void BuildPauseDialogs(GameObject& canvas, game::HUDController& hud)
 {
     // Pause: resume, replay, and back to the menu (asking first when lives were lost).
     DialogParts pause = MakeDialogPanel(canvas, "PauseDialog", "Paused", {520.0f, 300.0f});
     auto& pauseDialog = pause.root.AddComponent<game::Dialog>();
+    pauseDialog.onBack = [] { Game()->Pause(false); };
     hud.pauseDialog = &pauseDialog;
     const float x = FromEditor() ? 65.0f : 0.0f;
     MakeIconButton(pause.panel, "Resume", "UI/ButtonResume", {-130.0f - x, -30.0f}, 112.0f,
@@ -116,6 +136,8 @@ void BuildEndDialogs(GameObject& canvas, game::HUDController& hud)
     DialogParts complete = MakeDialogPanel(canvas, "LevelCompleteDialog", "", {660.0f, 430.0f});
     complete.title.fontSize = 32.0f;
     auto& lc = complete.root.AddComponent<game::LCDialog>();
+    // The level is over: the back key leaves as the dialog's home control does.
+    lc.onBack = [] { Game()->BackToMainMenu(); };
     lc.title = &complete.title;
     for (int i = 0; i < 3; ++i)
     {
@@ -148,6 +170,7 @@ void BuildEndDialogs(GameObject& canvas, game::HUDController& hud)
     // Game over: replay (which offers lives for a gem when none are left) and menu.
     DialogParts over = MakeDialogPanel(canvas, "GameOverDialog", "Game over", {560.0f, 340.0f});
     hud.gameOverDialog = &over.root.AddComponent<game::Dialog>();
+    hud.gameOverDialog->onBack = [] { Game()->BackToMainMenu(); };
     MakePanelText(over.panel, "Message", "No lives left", {0.0f, 40.0f}, {480.0f, 70.0f}, 38.0f).bold = true;
     const float overX = FromEditor() ? 60.0f : 0.0f;
     MakeIconButton(over.panel, "Replay", "UI/ButtonReplay", {-90.0f - overX, -75.0f}, 112.0f,
@@ -199,11 +222,13 @@ void BuildInfoDialog(GameObject& canvas, game::HUDController& hud)
         }
     }
     dontShow.onValueChanged.push_back([h = &hud, t = &dontShow](bool) { h->ToggleInfo(*t); });
+    // The back key does what Play does: the dialog holds the game until it closes.
+    infoDialog.onBack = [d = &infoDialog] {
+        d->Close();
+        Game()->CloseInfoPanel();
+    };
     MakeWideButton(info.panel, "Play", "UI/ButtonWideGreen", "Play", {0.0f, -135.0f}, {240.0f, 88.0f},
-                   [d = &infoDialog] {
-                       d->Close();
-                       Game()->CloseInfoPanel();
-                   });
+                   [d = &infoDialog] { d->Back(); });
 }
 
 void BuildHud(Runtime& rt, game::GameManager& gm)
@@ -234,11 +259,19 @@ void BuildHud(Runtime& rt, game::GameManager& gm)
     click.SetClip("sound/button_click");
     hud.buttonSFX = &click;
 
+    BuildStartHint(c);
     // Later dialogs draw over earlier ones; the toast over all.
     BuildPauseDialogs(c, hud);
     BuildEndDialogs(c, hud);
     BuildInfoDialog(c, hud);
     hud.toast = &MakeToast(c);
+    // With no dialog open, the back key pauses a level being played.
+    c.AddComponent<game::BackKey>().otherwise = [] {
+        if (Game())
+        {
+            Game()->PauseIfPlaying();
+        }
+    };
 }
 } // namespace
 

@@ -95,29 +95,6 @@ GameObject& BuildGrid(Runtime& rt)
     return lines;
 }
 
-game::Alert& BuildAlert(GameObject& canvas, const std::string& name, const std::string& title,
-                        const std::string& confirm, const std::string& cancel,
-                        std::function<void(game::Alert&)> onCancel = nullptr)
-{
-    DialogParts parts = MakeDialogPanel(canvas, name, title, {620.0f, 320.0f});
-    auto& alert = parts.root.AddComponent<game::Alert>();
-    alert.content = &MakePanelText(parts.panel, "Message", "", {0.0f, 20.0f}, {540.0f, 110.0f}, 38.0f);
-    MakeWideButton(parts.panel, "Confirm", "UI/ButtonWideGreen", confirm, {-130.0f, -95.0f}, {230.0f, 84.0f},
-                   [a = &alert] { a->Confirm(); });
-    MakeWideButton(parts.panel, "Cancel", "UI/ButtonWideOrange", cancel, {130.0f, -95.0f}, {230.0f, 84.0f},
-                   [a = &alert, onCancel] {
-                       if (onCancel)
-                       {
-                           onCancel(*a);
-                       }
-                       else
-                       {
-                           a->Close();
-                       }
-                   });
-    return alert;
-}
-
 // The tool strip along the top, the toggle that hides it, and the Play
 // control beside it; answers the strip and where its next button goes.
 GameObject& BuildTools(GameObject& canvas, game::LevelEditor& editor, GameObject& gridLines, float& x)
@@ -269,8 +246,8 @@ void BuildLevelEditScene(Runtime& rt)
     BuildEditorDialogs(c, tools, x, TOOL_STEP);
     BuildToolsEnd(tools, x);
     editor.toast = &MakeToast(c, UiLayout::At({0.0f, 170.0f}, {640.0f, 76.0f}, {0.5f, 0.0f}), 32.0f);
-    editor.alert = &BuildAlert(c, "QuitAlert", "Quarrapin", "Yes", "No");
-    editor.restoreAlert = &BuildAlert(c, "RestoreAlert", "Unsaved level", "Restore", "Discard",
+    editor.alert = &MakeAlert(c, "QuitAlert", "Quarrapin", "Yes", "No");
+    editor.restoreAlert = &MakeAlert(c, "RestoreAlert", "Unsaved level", "Restore", "Discard",
                                       [](game::Alert&) { Editor()->DiscardRecovery(); });
 }
 

@@ -28,6 +28,8 @@
 #include "game/ui/character_preview.h"
 #include "game/ui/dialog_animation.h"
 #include "game/ui/gui_animation_event.h"
+#include "game/ui/alert.h"
+#include "game/ui/back_key.h"
 #include "game/ui/main_menu.h"
 
 namespace content
@@ -199,6 +201,11 @@ void BuildMainMenuScene(engine::Runtime& rt)
     // Dialogs last: they draw over the menu.
     game::CharacterGroup& characters = BuildShopDialog(c, menu);
     characters.onSelected.push_back([p = &preview](int id) { p->Show(id); });
+    // The back key closes the dialog in front; with none open it asks before quitting.
+    game::Alert& quit = MakeAlert(c, "QuitAlert", "Quarrapin", "Yes", "No");
+    c.AddComponent<game::BackKey>().otherwise = [a = &quit] {
+        a->Open("Quit ?", [] { engine::Runtime::Current().RequestQuit(); });
+    };
 }
 
 } // namespace content

@@ -24,6 +24,7 @@
 #include "engine/ui/ui_text.h"
 #include "game/levels/level_manager.h"
 #include "game/ui/horizontal_popout_menu.h"
+#include "game/ui/back_key.h"
 #include "game/ui/map_selector.h"
 #include "game/ui/pyramid_door.h"
 #include "game/ui/scroll_controller.h"
@@ -355,6 +356,13 @@ void BuildMapScene(engine::Runtime& rt)
                    {0.0f, 1.0f});
     BuildPopoutMenu(c, map);
     map.toast = &MakeToast(c);
+    // The back key goes back as the back control does.
+    c.AddComponent<game::BackKey>().otherwise = [] {
+        if (Map())
+        {
+            Map()->BackToMainMenu();
+        }
+    };
 }
 
 } // namespace content

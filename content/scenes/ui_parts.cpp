@@ -8,6 +8,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "game/ui/dialog_animation.h"
+#include "game/ui/alert.h"
 #include "game/ui/toast.h"
 #include "game/ui/toast_timer.h"
 
@@ -83,6 +84,29 @@ engine::UiText& MakePanelText(engine::GameObject& parent, const std::string& nam
                               engine::Vec2 at, engine::Vec2 size, float fontSize)
 {
     return UiBuilder::CreateText(parent, name, UiLayout::At(at, size), text, fontSize, PANEL_INK);
+}
+
+game::Alert& MakeAlert(engine::GameObject& canvas, const std::string& name, const std::string& title,
+                       const std::string& confirm, const std::string& cancel,
+                       std::function<void(game::Alert&)> onCancel)
+{
+    DialogParts parts = MakeDialogPanel(canvas, name, title, {620.0f, 320.0f});
+    auto& alert = parts.root.AddComponent<game::Alert>();
+    alert.content = &MakePanelText(parts.panel, "Message", "", {0.0f, 20.0f}, {540.0f, 110.0f}, 38.0f);
+    MakeWideButton(parts.panel, "Confirm", "UI/ButtonWideGreen", confirm, {-130.0f, -95.0f}, {230.0f, 84.0f},
+                   [a = &alert] { a->Confirm(); });
+    MakeWideButton(parts.panel, "Cancel", "UI/ButtonWideOrange", cancel, {130.0f, -95.0f}, {230.0f, 84.0f},
+                   [a = &alert, onCancel] {
+                       if (onCancel)
+                       {
+                           onCancel(*a);
+                       }
+                       else
+                       {
+                           a->Close();
+                       }
+                   });
+    return alert;
 }
 
 game::Toast& MakeToast(engine::GameObject& canvas)

@@ -19,8 +19,9 @@ class UiText;
 
 namespace game
 {
+class Alert;
 class Toast;
-}
+} // namespace game
 
 namespace content
 {
@@ -58,6 +59,11 @@ engine::UiImage& MakeDecoration(engine::GameObject& parent, const std::string& n
 // after it is shown.
 game::Toast& MakeToast(engine::GameObject& canvas);
 game::Toast& MakeToast(engine::GameObject& canvas, const engine::UiLayout& layout, float fontSize);
+// A closed confirmation alert: a title, the question (set when it opens) and
+// two wide buttons; the cancel button runs `onCancel`, or just closes.
+game::Alert& MakeAlert(engine::GameObject& canvas, const std::string& name, const std::string& title,
+                       const std::string& confirm, const std::string& cancel,
+                       std::function<void(game::Alert&)> onCancel = nullptr);
 // A text in the panel's ink.
 engine::UiText& MakePanelText(engine::GameObject& parent, const std::string& name, const std::string& text,
                               engine::Vec2 at, engine::Vec2 size, float fontSize);

@@ -57,6 +57,24 @@ bool Input::GetBackKeyDown()
     return input && input->backDown();
 }
 
+bool Input::UseBackKey()
+{
+    InputSystem* input = Current();
+    return input && input->UseBack();
+}
+
+bool Input::GetFocusLost()
+{
+    InputSystem* input = Current();
+    return input && input->focusLost();
+}
+
+bool Input::isHidden()
+{
+    InputSystem* input = Current();
+    return input && input->hidden();
+}
+
 bool Input::GetUndoKeyDown()
 {
     InputSystem* input = CurrentSystem<InputSystem>();

@@ -35,6 +35,14 @@ class Input
 
     // Escape on a keyboard, the back button on a phone: pressed in this frame.
     static bool GetBackKeyDown();
+    // Pressed in this frame and not yet taken by what is in front (an
+    // advert over the game takes it first); taken now.
+    static bool UseBackKey();
+    // The game lost the player's attention in this frame: its window lost the
+    // focus or was minimised, or the app was sent to the background.
+    static bool GetFocusLost();
+    // The game is off the screen (minimised, in the background).
+    static bool isHidden();
     // The keyboard's undo and redo shortcuts: pressed in this frame.
     static bool GetUndoKeyDown();
     static bool GetRedoKeyDown();

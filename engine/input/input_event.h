@@ -26,7 +26,13 @@ struct InputEvent
         UNDO,
         REDO,
         // The platform took every finger and button away (focus lost, app sent to the background).
-        CANCEL_ALL
+        CANCEL_ALL,
+        // The game lost the player's attention: its window lost the focus or
+        // was minimised, or the app was sent to the background.
+        FOCUS_LOST,
+        // The game went off the screen (minimised, in the background), and came back.
+        HIDDEN,
+        SHOWN
     };
 
     Kind kind = Kind::MOUSE_MOVE;

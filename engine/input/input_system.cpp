@@ -89,6 +89,18 @@ void InputSystem::PushCancelAll()
 {
     Push({InputEvent::Kind::CANCEL_ALL, 0, {}, -1});
 }
+void InputSystem::PushFocusLost()
+{
+    Push({InputEvent::Kind::FOCUS_LOST, 0, {}, -1});
+}
+void InputSystem::PushHidden(bool hidden)
+{
+    if (hidden)
+    {
+        PushFocusLost();
+    }
+    Push({hidden ? InputEvent::Kind::HIDDEN : InputEvent::Kind::SHOWN, 0, {}, -1});
+}
 
 void InputSystem::PushText(std::string utf8)
 {
@@ -171,6 +183,8 @@ void InputSystem::FrameBegin()
         b.up = false;
     }
     backDown_ = false;
+    backTaken_ = false;
+    focusLost_ = false;
     undoDown_ = false;
     redoDown_ = false;
     overflowLogged_ = false;
@@ -275,6 +289,15 @@ void InputSystem::Apply(const Pending& p, std::vector<Pending>& carry, std::vect
         break;
     case InputEvent::Kind::BACK:
         backDown_ = true;
+        break;
+    case InputEvent::Kind::FOCUS_LOST:
+        focusLost_ = true;
+        break;
+    case InputEvent::Kind::HIDDEN:
+        hidden_ = true;
+        break;
+    case InputEvent::Kind::SHOWN:
+        hidden_ = false;
         break;
     case InputEvent::Kind::UNDO:
         undoDown_ = true;

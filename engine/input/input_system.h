@@ -70,6 +70,10 @@ class InputSystem : public System
     void PushMouseUp(int button, Vec2 position);
     void PushBack();
     void PushCancelAll();
+    // The platform's word that the game lost the focus; that it went off the
+    // screen (which also loses the focus) or came back.
+    void PushFocusLost();
+    void PushHidden(bool hidden);
     // Typing for the focused text field (UTF-8 text, or an editing key).
     void PushText(std::string utf8);
     void PushTextKey(TextInputEvent::Kind kind, bool shift = false, bool word = false);
@@ -107,6 +111,22 @@ class InputSystem : public System
     bool backDown() const
     {
         return backDown_;
+    }
+    // The back key went down in this frame and nothing took it yet; it is
+    // taken now, so one press does one thing.
+    bool UseBack()
+    {
+        bool free = backDown_ && !backTaken_;
+        backTaken_ = backTaken_ || backDown_;
+        return free;
+    }
+    bool focusLost() const
+    {
+        return focusLost_;
+    }
+    bool hidden() const
+    {
+        return hidden_;
     }
     bool undoDown() const
     {
@@ -213,6 +233,9 @@ class InputSystem : public System
     Button buttons_[POINTER_BUTTONS];
     Vec2 pointerPosition_;
     bool backDown_ = false;
+    bool backTaken_ = false;
+    bool focusLost_ = false;
+    bool hidden_ = false;
     bool undoDown_ = false;
     bool redoDown_ = false;
     bool mouseFingerHeld_ = false; // the primary mouse button is down and acting as a finger

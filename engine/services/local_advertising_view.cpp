@@ -219,13 +219,18 @@ LocalAdvertising* LocalAdvertisingView::Service() const
     return dynamic_cast<LocalAdvertising*>(runtime().services().Find<AdvertisingService>());
 }
 
-void LocalAdvertisingView::Poll()
+void LocalAdvertisingView::FrameBegin()
 {
+    // The input system, added before this view, has applied the frame's events.
     LocalAdvertising* ads = Service();
-    if (ads && ads->showingInterstitial() && Input::GetBackKeyDown())
+    if (ads && ads->showingInterstitial() && Input::UseBackKey())
     {
         ads->CloseInterstitial();
     }
+}
+
+void LocalAdvertisingView::Poll()
+{
     Sync();
 }
 

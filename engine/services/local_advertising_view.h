@@ -65,8 +65,10 @@ class LocalAdvertisingView : public System
     LocalAdvertisingView();
     ~LocalAdvertisingView() override;
 
-    // After the game's steps have read this frame's input: the back key; the
-    // widgets follow the service's state.
+    // The back key closes an interstitial on screen, before the game's steps
+    // can take the key for what lies under it.
+    void FrameBegin() override;
+    // The widgets follow the service's state.
     void Poll() override;
     // The widgets again: an advert shown late in the frame is on this frame's picture.
     void Render() override;

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
+#include "engine/input/input.h"
 #include "game/state/attributes.h"
 
 namespace game
@@ -34,6 +35,27 @@ void SoundManager::Start()
         music->Play();
     }
     music->SetMute(!Attributes::soundOn());
+}
+
+void SoundManager::Update()
+{
+    // The music stops while the game is off the screen and starts again when it is back.
+    engine::AudioSource* music = bgm.get();
+    bool hidden = engine::Input::isHidden();
+    if (!music || hidden == stoppedWhileHidden)
+    {
+        return;
+    }
+    if (hidden && music->isPlaying())
+    {
+        music->Stop();
+        stoppedWhileHidden = true;
+    }
+    else if (!hidden)
+    {
+        music->Play();
+        stoppedWhileHidden = false;
+    }
 }
 
 void SoundManager::AddSource(engine::AudioSource* source)

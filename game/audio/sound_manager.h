@@ -1,6 +1,7 @@
 #pragma once
 // The play scene's background music and the list of the level objects'
 // sound sources, so the sound switch mutes or unmutes everything at once.
+// The music stops while the game is off the screen.
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 
@@ -31,10 +32,12 @@ class SoundManager : public engine::Behaviour
 
     void OnCreate() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
   private:
     std::vector<engine::Ref<engine::AudioSource>> sources;
+    bool stoppedWhileHidden = false;
 };
 
 } // namespace game

@@ -120,6 +120,12 @@ void GameManager::Start()
 
 void GameManager::Update()
 {
+    // Put away (focus lost, minimised, in the background): a level being
+    // played waits in the pause dialog instead of running on unattended.
+    if (engine::Input::GetFocusLost())
+    {
+        PauseIfPlaying();
+    }
     // A press is the primary button or a finger going down; it is on the UI
     // when the pointer, or that finger, is over a UI element. Only a press
     // asks the UI (the question walks every element).

@@ -1,10 +1,43 @@
 #include "game/ui/dialog.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "game/ui/dialog_animation.h"
 #include "game/ui/dialog_group.h"
 
 namespace game
 {
+Dialog* Dialog::Front()
+{
+    engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
+    if (!runtime)
+    {
+        return nullptr;
+    }
+    // Live dialogs are the open ones, in the order they were built.
+    std::vector<Dialog*> open = runtime->FindAll<Dialog>();
+    return open.empty() ? nullptr : open.back();
+}
+
+void Dialog::Back()
+{
+    if (onBack)
+    {
+        // Copied: the action may change what the dialog does next.
+        auto action = onBack;
+        action();
+        return;
+    }
+    if (auto* pop = gameObject().GetComponent<DialogAnimation>())
+    {
+        if (!pop->isClosing())
+        {
+            pop->CloseAnimated();
+        }
+        return;
+    }
+    Close();
+}
 
 void Dialog::Open()
 {

@@ -74,6 +74,23 @@ void ScriptedInput::Back(long frame)
     Add(frame, {InputEvent::Kind::BACK, 0, {}, -1});
 }
 
+void ScriptedInput::FocusLost(long frame)
+{
+    Add(frame, {InputEvent::Kind::FOCUS_LOST, 0, {}, -1});
+}
+
+void ScriptedInput::Hide(long frame)
+{
+    // As a platform reports it: off the screen is out of focus too.
+    FocusLost(frame);
+    Add(frame, {InputEvent::Kind::HIDDEN, 0, {}, -1});
+}
+
+void ScriptedInput::Show(long frame)
+{
+    Add(frame, {InputEvent::Kind::SHOWN, 0, {}, -1});
+}
+
 void ScriptedInput::Key(InputEvent::Kind kind, long frame)
 {
     Add(frame, {kind, 0, {}, -1});

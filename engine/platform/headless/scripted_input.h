@@ -41,6 +41,10 @@ class ScriptedInput : public InputFeed
     void MouseUp(Vec2 screen, long frame, int button = 0);
 
     void Back(long frame);
+    // The window loses the focus; the game goes off the screen (losing the focus) or comes back.
+    void FocusLost(long frame);
+    void Hide(long frame);
+    void Show(long frame);
     // A keyboard shortcut event of another kind (UNDO, REDO).
     void Key(InputEvent::Kind kind, long frame);
 

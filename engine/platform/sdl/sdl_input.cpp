@@ -214,16 +214,32 @@ bool FeedSdlEvent(const SDL_Event& event, InputSystem& input, const SdlScreenVie
         }
         return false;
     case SDL_WINDOWEVENT:
-        // A button or finger held while the window loses focus may never
-        // report its release.
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        switch (event.window.event)
         {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // A button or finger held while the window loses focus may never
+            // report its release.
             input.PushCancelAll();
+            input.PushFocusLost();
             return true;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            input.PushCancelAll();
+            input.PushHidden(true);
+            return true;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            input.PushHidden(false);
+            return true;
+        default:
+            return false;
         }
-        return false;
     case SDL_APP_WILLENTERBACKGROUND:
         input.PushCancelAll();
+        input.PushHidden(true);
+        return true;
+    case SDL_APP_DIDENTERFOREGROUND:
+        input.PushHidden(false);
         return true;
     default:
         return false;

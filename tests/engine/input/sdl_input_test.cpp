@@ -178,6 +178,47 @@ TEST_F(SdlInputTest, LosingFocusLetsGoOfEverything)
     EXPECT_FALSE(Input::GetPointer());
 }
 
+TEST_F(SdlInputTest, TheGameHearsWhenItLosesTheFocusAndWhileItIsOffTheScreen)
+{
+    auto window = [](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    };
+    auto app = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        return e;
+    };
+    struct Case
+    {
+        const char* name;
+        SDL_Event event;
+        bool focusLost;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"focus lost", window(SDL_WINDOWEVENT_FOCUS_LOST), true, false},
+        {"minimised", window(SDL_WINDOWEVENT_MINIMIZED), true, true},
+        {"restored", window(SDL_WINDOWEVENT_RESTORED), false, false},
+        {"to the background", app(SDL_APP_WILLENTERBACKGROUND), true, true},
+        {"to the foreground", app(SDL_APP_DIDENTERFOREGROUND), false, false},
+        {"hidden", window(SDL_WINDOWEVENT_HIDDEN), true, true},
+        {"shown", window(SDL_WINDOWEVENT_SHOWN), false, false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_TRUE(Feed(c.event)) << c.name;
+        rt.RunFrame();
+        EXPECT_EQ(Input::GetFocusLost(), c.focusLost) << c.name;
+        EXPECT_EQ(Input::isHidden(), c.hidden) << c.name;
+        rt.RunFrame();
+        EXPECT_FALSE(Input::GetFocusLost()) << c.name << ": only in the frame it came";
+        EXPECT_EQ(Input::isHidden(), c.hidden) << c.name << ": until it comes back";
+    }
+}
+
 TEST_F(SdlInputTest, WithoutPixelSizeWindowUnitsArePixels)
 {
     view = {800, 450, 0, 0};

@@ -7,6 +7,8 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/platform/headless/offscreen_target.h"
+#include "engine/core/behaviour.h"
+#include "engine/input/input.h"
 #include "engine/platform/headless/scripted_input.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
@@ -327,6 +329,30 @@ TEST_F(AdvertisingViewTest, PressesUnderAnInterstitialDoNotReachTheUiBelow)
     script.MouseUp({640.0f, 360.0f}, Now() + 3);
     Frame(5);
     EXPECT_EQ(middleClicks, 1);
+}
+
+TEST_F(AdvertisingViewTest, TheBackKeyThatClosesAnInterstitialIsNotTheGames)
+{
+    // What the game's back handling does with the key: it takes it when nothing in front did.
+    struct GameBack : engine::Behaviour
+    {
+        int taken = 0;
+        void Update() override
+        {
+            taken += engine::Input::UseBackKey() ? 1 : 0;
+        }
+    };
+    GameBack& game = rt.CreateObject("Game").AddComponent<GameBack>();
+    auto& script = engine::ScriptedInput::Of(rt);
+    ShowInterstitial();
+    Frame();
+    script.Back(Now());
+    Frame(2);
+    EXPECT_EQ(ads.showingInterstitial(), nullptr);
+    EXPECT_EQ(game.taken, 0);
+    script.Back(Now());
+    Frame(2);
+    EXPECT_EQ(game.taken, 1);
 }
 
 class LetterboxedAdvertisingViewTest : public AdvertisingViewTest

@@ -247,6 +247,30 @@ TEST_F(LevelLoadTest, EntriesThatNameNoPlaceableTemplateAreSkippedAndTheRestIsBu
     EXPECT_EQ(h.log().Count("Level object 2 'Test/Plain' skipped: its template has no item"), 1) << h.log().Dump();
 }
 
+// Loading a record first clears what the scene holds under the manager,
+// every one of those objects; what a record placed is at the scene root.
+TEST_F(LevelLoadTest, LoadingClearsEveryObjectUnderTheManager)
+{
+    FixtureLevel level;
+    level.Floor(-0.72f, 0.72f);
+    play.Start(level.data);
+    ASSERT_NE(LevelManager::instance, nullptr);
+    engine::GameObject& manager = LevelManager::instance->gameObject();
+    for (int i = 0; i < 3; ++i)
+    {
+        h.runtime().CreateObject("Held" + std::to_string(i), &manager);
+    }
+    ASSERT_EQ(manager.transform().children().size(), 3u);
+    LevelManager::instance->Load(level.data);
+    h.Step();
+    EXPECT_TRUE(manager.transform().children().empty());
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(h.runtime().Find("Held" + std::to_string(i)), nullptr) << i;
+    }
+    EXPECT_EQ(PlacedPaths().size(), 6u) << "the first load's three bricks and the second's";
+}
+
 TEST_F(LevelLoadTest, PlacementTakesPositionScaleAndRotationFromTheRecord)
 {
     FixtureLevel level;

@@ -4,10 +4,12 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
+#include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/headless/headless_audio_backend.h"
 #include "engine/platform/headless/scripted_input.h"
 #include "game/gameplay/game_manager.h"
+#include "game/objects/trap.h"
 #include "game/state/attributes.h"
 #include "tests/support/play_fixture.h"
 
@@ -86,6 +88,46 @@ TEST_F(PlayerControllerTest, AHeldTapJumpsOnceAndATapInTheAirWithoutAWallDoesNot
     EXPECT_EQ(Jumps(), 1) << "landing with the finger lifted does not jump again";
 }
 
+TEST_F(PlayerControllerTest, OnlyTheFirstTouchOfAFrameIsRead)
+{
+    Start();
+    auto& script = engine::ScriptedInput::Of(h.runtime());
+    // Finger 0 jumps and stays down; the character lands with it still held.
+    script.Press(0, {640.0f, 420.0f}, play.frame());
+    h.Step();
+    ASSERT_EQ(Jumps(), 1);
+    h.Step(5);
+    ASSERT_TRUE(h.StepUntil([&] { return p().isGround; }, 120));
+    // A second finger goes down on the ground: it is the last touch, not the first.
+    script.Press(1, {300.0f, 420.0f}, play.frame());
+    h.Step();
+    ASSERT_EQ(engine::Input::touchCount(), 2);
+    ASSERT_EQ(engine::Input::GetTouch(1).phase, engine::TouchPhase::BEGAN);
+    h.Step(10);
+    EXPECT_EQ(Jumps(), 1);
+}
+
+// The "Up" parameter is the body's vertical speed as each physics step
+// begins: what the last frame left it at.
+TEST_F(PlayerControllerTest, TheUpParameterFollowsTheVerticalSpeedEveryPhysicsStep)
+{
+    Start();
+    play.Tap();
+    h.Step();
+    float lastUp = p().anim->GetFloat(PlayerController::AnimationState::Up);
+    int changes = 0;
+    for (int i = 0; i < 40; ++i)
+    {
+        const float vy = play.body().velocity().y;
+        h.Step();
+        const float up = p().anim->GetFloat(PlayerController::AnimationState::Up);
+        EXPECT_FLOAT_EQ(up, vy) << "frame " << i;
+        changes += up != lastUp ? 1 : 0;
+        lastUp = up;
+    }
+    EXPECT_GE(changes, 30) << "it rises and falls, step by step";
+}
+
 class UnstickTest : public PlayerControllerTest, public ::testing::WithParamInterface<bool>
 {
 };
@@ -149,6 +191,36 @@ TEST_F(PlayerControllerTest, OnlyTheEndOfADeathAnimationEndsThePlay)
     EXPECT_EQ(GameManager::GetState(), GameState::GAMEOVER);
     EXPECT_EQ(game::Attributes::lives(), 2);
     EXPECT_TRUE(h.runtime().scenes().HasPending()) << "the level is replayed";
+}
+
+// A trap or a bullet that hits a dying character restarts nothing: its
+// death ends the play when the first death's animation ends.
+TEST(PlayerDeathTest, ASecondHitWhileDyingRestartsNothing)
+{
+    auto framesToTheEndOfTheDeath = [](bool hitAgain) {
+        AppHarness h;
+        PlayScene play(h);
+        play.Start(FixtureLevel{}.Floor(-5.76f, 5.76f).Door(-4.32f).data);
+        EXPECT_TRUE(play.TapAndWaitForCharacter());
+        h.Step(10);
+        PlayerController& p = play.player();
+        p.Dead(game::Trap::Effect::DEAD);
+        int frames = 0;
+        for (; frames < 600 && game::Attributes::lives() == 3; ++frames)
+        {
+            if (hitAgain && frames % 10 == 5)
+            {
+                p.Dead(game::Trap::Effect::BURN);
+                EXPECT_FALSE(p.anim->GetTrigger(PlayerController::AnimationState::Burn));
+                EXPECT_EQ(p.playerState, PlayerController::State::DEAD);
+            }
+            h.Step();
+        }
+        return frames;
+    };
+    const int once = framesToTheEndOfTheDeath(false);
+    ASSERT_LT(once, 600);
+    EXPECT_EQ(framesToTheEndOfTheDeath(true), once);
 }
 
 TEST_F(PlayerControllerTest, AtGameOverItStopsOnceOnTheGround)
