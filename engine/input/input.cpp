@@ -59,19 +59,19 @@ bool Input::GetBackKeyDown()
 
 bool Input::UseBackKey()
 {
-    InputSystem* input = Current();
+    InputSystem* input = CurrentSystem<InputSystem>();
     return input && input->UseBack();
 }
 
 bool Input::GetFocusLost()
 {
-    InputSystem* input = Current();
+    InputSystem* input = CurrentSystem<InputSystem>();
     return input && input->focusLost();
 }
 
 bool Input::isHidden()
 {
-    InputSystem* input = Current();
+    InputSystem* input = CurrentSystem<InputSystem>();
     return input && input->hidden();
 }
 

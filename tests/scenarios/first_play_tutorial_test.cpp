@@ -35,7 +35,7 @@ TEST(FirstPlayTutorialTest, TheFirstPressOpensPageOneAndTheGameStartsAtItsEnd)
     AppHarness h(fresh);
     PlayScene play(h);
     play.Start(FixtureLevel{}.Floor(-6.0f, 6.0f).Door(-5.0f).Treasure(5.0f).data);
-    EXPECT_EQ(engine::KeyValueStore::Current()->GetInt(game::Strings::SHOW_GAME_TUTORIAL, 0), 1)
+    EXPECT_EQ(h.app().store().GetInt(game::Strings::SHOW_GAME_TUTORIAL, 0), 1)
         << "spent by the first play scene";
 
     play.Tap();

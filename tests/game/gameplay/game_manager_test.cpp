@@ -396,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(Selected, CharacterSwitchTest,
 
 TEST_F(GameManagerTest, TheTutorialFlagIsSpentByTheFirstPlaySceneWhetherOrNotItShows)
 {
-    engine::KeyValueStore::Current()->SetInt(game::Strings::SHOW_GAME_TUTORIAL, 0); // a fresh install
+    h.app().store().SetInt(game::Strings::SHOW_GAME_TUTORIAL, 0); // a fresh install
     StartLevel(1);
     EXPECT_TRUE(GameManager::isShowTutorial);
     EXPECT_EQ(h.app().store().GetInt(game::Strings::SHOW_GAME_TUTORIAL, 0), 1);
@@ -407,7 +407,7 @@ TEST_F(GameManagerTest, TheTutorialFlagIsSpentByTheFirstPlaySceneWhetherOrNotItS
 
 TEST_F(GameManagerTest, ClosingTheInfoPanelShowsTheTutorialOnceThenStarts)
 {
-    engine::KeyValueStore::Current()->SetInt(game::Strings::SHOW_GAME_TUTORIAL, 0); // a fresh install
+    h.app().store().SetInt(game::Strings::SHOW_GAME_TUTORIAL, 0); // a fresh install
     StartLevel(1);
     ASSERT_TRUE(GameManager::isShowTutorial);
     play.gm().SetState(GameState::PAUSE);
