@@ -72,6 +72,9 @@ class Collider : public Component
   private:
     friend class PhysicsWorld;
     friend struct PhysicsWorld::Impl;
+    friend struct PhysicsWorld::ShapeFit;
+    friend struct PhysicsWorld::TriggerPairs;
+    friend struct PhysicsWorld::ContactEvents;
 
     Shape shape_;
     Vec2 offset_;

@@ -1,5 +1,10 @@
 #include "engine/physics/physics_world.h"
 
+#include "engine/physics/body_slot.h"
+#include "engine/physics/contact_events.h"
+#include "engine/physics/shape_fit.h"
+#include "engine/physics/trigger_pairs.h"
+
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -25,25 +30,6 @@ namespace engine
 {
 namespace
 {
-constexpr float DEG = std::numbers::pi_v<float> / 180.0f;
-// Shapes never shrink below these, so that Box2D always gets a valid polygon
-// with a positive area (a zero scale would otherwise break its mass maths).
-constexpr float MIN_HALF_EXTENT = 0.001f;
-constexpr float MIN_RADIUS = 0.001f;
-// Nor grow beyond these: Box2D's contact and time-of-impact maths lose all precision on larger shapes (and
-// assert), and no level needs anything near them (a screen is 13 units wide).
-constexpr float MAX_HALF_EXTENT = 1000.0f;
-constexpr float MAX_OFFSET = 10000.0f;
-
-b2Vec2 ToB2(Vec2 v)
-{
-    return {v.x, v.y};
-}
-Vec2 FromB2(b2Vec2 v)
-{
-    return {v.x, v.y};
-}
-
 b2BodyType ToB2(Rigidbody::Type type)
 {
     switch (type)
@@ -57,251 +43,10 @@ b2BodyType ToB2(Rigidbody::Type type)
     }
     return b2_dynamicBody;
 }
-
-// Where a transform puts a body: its position, its turn, and what is left of
-// the object's linear map in body space (scale and mirroring), so that
-// world = p + R(angle) · m · local. A pure turn about z changes only the
-// angle, so a turning trap keeps its shapes.
-struct Frame
-{
-    b2Vec2 p{0.0f, 0.0f};
-    float angle = 0.0f;
-    std::array<float, 4> m{1.0f, 0.0f, 0.0f, 1.0f}; // row-major 2×2
-};
-
-float Snap(float v)
-{
-    return std::fabs(v) < 1e-6f ? 0.0f : v;
-}
-
-Frame FrameOf(const Transform& t)
-{
-    Frame f;
-    Vec3 e = t.localEulerAngles();
-    // Most objects are roots turned only about z, perhaps mirrored by y = 180.
-    if (t.parent() == nullptr && e.x == 0.0f && (e.y == 0.0f || e.y == 180.0f))
-    {
-        Vec3 p = t.localPosition();
-        Vec3 s = t.localScale();
-        bool mirrored = e.y != 0.0f;
-        f.p.Set(p.x, p.y);
-        f.angle = mirrored ? -e.z * DEG : e.z * DEG;
-        f.m = {mirrored ? -s.x : s.x, 0.0f, 0.0f, s.y};
-        return f;
-    }
-    Affine w = t.localToWorld();
-    float l00 = w.m[0][0], l01 = w.m[0][1], l10 = w.m[1][0], l11 = w.m[1][1];
-    float det = l00 * l11 - l01 * l10;
-    f.angle = det >= 0.0f ? std::atan2(l10, l00) : std::atan2(-l10, -l00);
-    float c = std::cos(f.angle), s = std::sin(f.angle);
-    f.m = {Snap(c * l00 + s * l10), Snap(c * l01 + s * l11), Snap(-s * l00 + c * l10), Snap(-s * l01 + c * l11)};
-    f.p.Set(w.t.x, w.t.y);
-    return f;
-}
-
-// Whether the 2D part of a rotation is a reflection (a turn of 180 about x or
-// y): turning such an object on screen turns its z angle the other way.
-bool RotationMirrors(Vec3 euler)
-{
-    Affine r = Affine::Rotation(euler);
-    return r.m[0][0] * r.m[1][1] - r.m[0][1] * r.m[1][0] < 0.0f;
-}
-
-b2Vec2 Mul(const std::array<float, 4>& m, b2Vec2 v)
-{
-    return {m[0] * v.x + m[1] * v.y, m[2] * v.x + m[3] * v.y};
-}
-
-// Shape fits are compared with a little slack: a child collider's fit is
-// recomputed from world matrices whenever its body moves.
-bool SameFit(const std::array<float, 7>& a, const std::array<float, 7>& b)
-{
-    for (size_t i = 0; i < a.size(); ++i)
-    {
-        if (std::fabs(a[i] - b[i]) > 1e-5f * (1.0f + std::fabs(a[i])))
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool Finite(b2Vec2 v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y);
-}
-
-// A fitted vector Box2D can work with: finite, and no longer than `limit`.
-b2Vec2 Bounded(b2Vec2 v, float limit)
-{
-    if (!Finite(v))
-    {
-        return {0.0f, 0.0f};
-    }
-    float length = v.Length();
-    return length > limit ? (limit / length) * v : v;
-}
-
-// Box fit: centre (0, 1), half axes u (2, 3) and v (4, 5), edge radius (6).
-void BuildBox(const std::array<float, 7>& fit, b2PolygonShape& poly)
-{
-    b2Vec2 c = Bounded({fit[0], fit[1]}, MAX_OFFSET);
-    b2Vec2 u = Bounded({fit[2], fit[3]}, MAX_HALF_EXTENT), v = Bounded({fit[4], fit[5]}, MAX_HALF_EXTENT);
-    float lu = u.Length(), lv = v.Length();
-    float area = std::fabs(b2Cross(u, v));
-    // Box2D welds corners closer than half its slop and refuses (asserts on) a polygon left with less than
-    // three, or a sliver without area; such a shear gets the box around it instead.
-    bool sliver = 2.0f * std::min(lu, lv) < b2_linearSlop || 4.0f * area < b2_linearSlop * 2.0f * std::max(lu, lv);
-    if (lu < MIN_HALF_EXTENT || lv < MIN_HALF_EXTENT || area < MIN_HALF_EXTENT * MIN_HALF_EXTENT)
-    {
-        // Collapsed by a zero scale or size: the smallest box around it.
-        float hx = std::max(std::fabs(u.x) + std::fabs(v.x), MIN_HALF_EXTENT);
-        float hy = std::max(std::fabs(u.y) + std::fabs(v.y), MIN_HALF_EXTENT);
-        poly.SetAsBox(hx, hy, c, 0.0f);
-    }
-    else if (u.y == 0.0f && v.x == 0.0f)
-    {
-        poly.SetAsBox(std::fabs(u.x), std::fabs(v.y), c, 0.0f);
-    }
-    else if (std::fabs(b2Dot(u, v)) <= 1e-6f * lu * lv)
-    {
-        poly.SetAsBox(lu, lv, c, std::atan2(u.y, u.x));
-    }
-    else if (sliver)
-    {
-        poly.SetAsBox(std::fabs(u.x) + std::fabs(v.x), std::fabs(u.y) + std::fabs(v.y), c, 0.0f);
-    }
-    else
-    {
-        // Sheared by a non-uniform scale under a turned parent.
-        b2Vec2 points[4] = {c - u - v, c + u - v, c + u + v, c - u + v};
-        poly.Set(points, 4);
-    }
-    poly.m_radius = b2_polygonRadius + std::clamp(std::isfinite(fit[6]) ? fit[6] : 0.0f, 0.0f, MAX_HALF_EXTENT);
-}
-
-// Circle fit: centre (0, 1), radius (2).
-void BuildCircle(const std::array<float, 7>& fit, b2CircleShape& circle)
-{
-    circle.m_p = Bounded({fit[0], fit[1]}, MAX_OFFSET);
-    circle.m_radius = std::isfinite(fit[2]) ? std::clamp(fit[2], MIN_RADIUS, MAX_HALF_EXTENT) : MIN_RADIUS;
-}
-
-// Active in the hierarchy and neither it nor a parent marked for destruction.
-bool ObjectLive(const GameObject& object)
-{
-    if (!object.activeInHierarchy())
-    {
-        return false;
-    }
-    for (const GameObject* o = &object; o != nullptr; o = o->parent())
-    {
-        if (o->IsDestroyed())
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
-template <class F> void SendToObject(GameObject& object, const char* what, F&& call)
-{
-    if (!ObjectLive(object))
-    {
-        return;
-    }
-    // Copied first: a handler may add components.
-    std::vector<Behaviour*> receivers;
-    for (const auto& c : object.components())
-    {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b != nullptr && b->isActiveAndEnabled())
-        {
-            receivers.push_back(b);
-        }
-    }
-    for (Behaviour* b : receivers)
-    {
-        if (b->isActiveAndEnabled() && ObjectLive(object))
-        {
-            Runtime::Guard(what, [&] { call(*b); });
-        }
-    }
-}
 } // namespace
-
-struct PhysicsWorld::Slot
-{
-    // What every step looks at first, together: the step scans all bodies.
-    // The object whose transform places the body.
-    GameObject* owner = nullptr;
-    // The owner's transform version and layer when last synced.
-    unsigned version = 0;
-    int ownerLayer = 0;
-    // The Box2D body's type and enabled flag, kept here so the scan need not
-    // touch the body.
-    b2BodyType type = b2_staticBody;
-    bool enabled = true;
-    bool hasChildColliders = false;
-    // Steps left in which the world tests this body's trigger pairs itself
-    // after a switch between kinematic and dynamic.
-    int switchSteps = 0;
-    b2Body* body = nullptr;
-    // nullptr: the static body of an object's colliders without a Rigidbody.
-    Rigidbody* rigidbody = nullptr;
-    std::vector<Collider*> colliders;
-    // Where the body was last put or found.
-    b2Vec2 position{0.0f, 0.0f};
-    float angle = 0.0f;
-    std::array<float, 4> m{1.0f, 0.0f, 0.0f, 1.0f};
-
-    void SetEnabled(bool on)
-    {
-        enabled = on;
-        body->SetEnabled(on);
-    }
-    void SetType(b2BodyType t)
-    {
-        type = t;
-        body->SetType(t);
-    }
-};
 
 struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
 {
-    struct Pair
-    {
-        Collider* a = nullptr; // the one made first
-        Collider* b = nullptr;
-    };
-    struct Touch
-    {
-        Collider* a = nullptr;
-        Collider* b = nullptr;
-        // Which sides have been told of the enter (and so are owed an exit).
-        bool toldA = false;
-        bool toldB = false;
-    };
-    struct Event
-    {
-        enum class Kind
-        {
-            ENTER,
-            EXIT,
-            CONTACT
-        };
-        Kind kind = Kind::ENTER;
-        uint64_t key = 0;
-        Collider* a = nullptr;
-        Collider* b = nullptr;
-        // The Rigidbody each collider moved with when the event was made.
-        Rigidbody* bodyA = nullptr;
-        Rigidbody* bodyB = nullptr;
-        bool toA = true; // EXIT: sides owed an exit
-        bool toB = true;
-        Vec2 point;  // CONTACT
-        Vec2 normal; // CONTACT: from a towards b
-    };
-
     explicit Impl(Vec2 gravity) : gravity(ToB2(gravity))
     {
         MakeWorld();
@@ -337,42 +82,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
         matrixVersion = Physics::layerCollisionVersion();
     }
 
-    static Collider* ColliderOf(b2Fixture* f)
-    {
-        return reinterpret_cast<Collider*>(f->GetUserData().pointer);
-    }
-
-    static uint64_t Key(const Collider& a, const Collider& b)
-    {
-        uint32_t lo = std::min(a.serial_, b.serial_), hi = std::max(a.serial_, b.serial_);
-        return (static_cast<uint64_t>(lo) << 32) | hi;
-    }
-
-    static Pair Ordered(Collider* a, Collider* b)
-    {
-        return a->serial_ < b->serial_ ? Pair{a, b} : Pair{b, a};
-    }
-
-    static bool InWorld(const Collider& c)
-    {
-        return c.fixture_ != nullptr && c.fixture_->GetBody()->IsEnabled();
-    }
-
-    static Rigidbody* BodyOf(const Collider& c)
-    {
-        return c.slot_ ? c.slot_->rigidbody : nullptr;
-    }
-
-    static bool Collides(const Collider& a, const Collider& b)
-    {
-        return ((Physics::GetLayerCollisionMask(a.layer_) >> b.layer_) & 1u) != 0;
-    }
-
     // b2ContactFilter: the layer collision matrix (Box2D's own 16 category
     // bits are too few for 32 layers).
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override
     {
-        return Collides(*ColliderOf(a), *ColliderOf(b));
+        return TriggerPairs::Collides(*Slot::ColliderOf(a), *Slot::ColliderOf(b));
     }
 
     // b2ContactListener: called inside b2World::Step (and, for ends, when
@@ -381,22 +95,22 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
     {
         b2Fixture* fa = contact->GetFixtureA();
         b2Fixture* fb = contact->GetFixtureB();
-        Collider* a = ColliderOf(fa);
-        Collider* b = ColliderOf(fb);
+        Collider* a = Slot::ColliderOf(fa);
+        Collider* b = Slot::ColliderOf(fb);
         if (fa->IsSensor() || fb->IsSensor())
         {
-            boxPairs[Key(*a, *b)] = Ordered(a, b);
-            pairsChanged = true;
+            pairs.SensorBegan(*a, *b);
             return;
         }
         b2WorldManifold wm;
         contact->GetWorldManifold(&wm);
         int count = contact->GetManifold()->pointCount;
         b2Vec2 point = count >= 2 ? 0.5f * (wm.points[0] + wm.points[1]) : wm.points[0];
-        Event e = MakeEvent(Event::Kind::CONTACT, Key(*a, *b), *a, *b);
+        ContactEvents::Event e =
+            ContactEvents::Make(ContactEvents::Event::Kind::CONTACT, TriggerPairs::Key(*a, *b), *a, *b);
         e.point = FromB2(point);
         e.normal = FromB2(wm.normal);
-        stepContacts.push_back(e);
+        events.QueueStepContact(e);
     }
 
     void EndContact(b2Contact* contact) override
@@ -405,33 +119,21 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
         b2Fixture* fb = contact->GetFixtureB();
         if (fa->IsSensor() || fb->IsSensor())
         {
-            boxPairs.erase(Key(*ColliderOf(fa), *ColliderOf(fb)));
-            pairsChanged = true;
+            pairs.SensorEnded(*Slot::ColliderOf(fa), *Slot::ColliderOf(fb));
         }
     }
 
-    Event MakeEvent(Event::Kind kind, uint64_t key, Collider& a, Collider& b) const
+    // Runs `change` now, or, while Box2D is inside its step (the world is locked: never the case for game code,
+    // which only runs outside b2World::Step), right after the step. Every change the components ask for goes
+    // through here.
+    template <class F> void WhenUnlocked(F&& change)
     {
-        Event e;
-        e.kind = kind;
-        e.key = key;
-        e.a = &a;
-        e.b = &b;
-        e.bodyA = BodyOf(a);
-        e.bodyB = BodyOf(b);
-        return e;
-    }
-
-    // Runs `fn` after the step when the world is locked (never the case for
-    // game code, which only runs outside b2World::Step).
-    bool DeferWhileLocked(std::function<void()> fn)
-    {
-        if (!world->IsLocked())
+        if (world->IsLocked())
         {
-            return false;
+            deferred.emplace_back(std::forward<F>(change));
+            return;
         }
-        deferred.push_back(std::move(fn));
-        return true;
+        change();
     }
 
     // Bodies.
@@ -442,7 +144,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
         Slot& s = *slot;
         s.owner = &owner;
         s.rigidbody = rb;
-        Frame f = FrameOf(owner.transform());
+        ShapeFit::Frame f = ShapeFit::FrameOf(owner.transform());
         b2BodyDef bd;
         bd.position = f.p;
         bd.angle = f.angle;
@@ -459,7 +161,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
             bd.gravityScale = d.gravityScale;
             bd.fixedRotation = d.freezeRotation;
             bd.bullet = d.continuous;
-            bd.enabled = rb->enabled() && !rb->IsDestroyed() && ObjectLive(owner);
+            bd.enabled = rb->enabled() && !rb->IsDestroyed() && ContactEvents::Live(owner);
         }
         else
         {
@@ -592,51 +294,24 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
 
     // Colliders.
 
-    // The collider's shape in its body's space.
-    static std::array<float, 7> Fit(const Collider& c, const Slot& s)
-    {
-        std::array<float, 4> m = s.m;
-        b2Vec2 t(0.0f, 0.0f);
-        if (&c.gameObject() != s.owner)
-        {
-            // On a child of the body's object: its map relative to the body.
-            Affine w = c.transform().localToWorld();
-            float ca = std::cos(s.angle), sa = std::sin(s.angle);
-            std::array<float, 4> l{w.m[0][0], w.m[0][1], w.m[1][0], w.m[1][1]};
-            m = {ca * l[0] + sa * l[2], ca * l[1] + sa * l[3], -sa * l[0] + ca * l[2], -sa * l[1] + ca * l[3]};
-            b2Vec2 d(w.t.x - s.position.x, w.t.y - s.position.y);
-            t.Set(ca * d.x + sa * d.y, -sa * d.x + ca * d.y);
-        }
-        b2Vec2 centre = Mul(m, ToB2(c.offset_)) + t;
-        if (c.shape_ == Collider::Shape::BOX)
-        {
-            const auto& box = static_cast<const BoxCollider&>(c);
-            float hx = 0.5f * box.size().x, hy = 0.5f * box.size().y;
-            return {centre.x, centre.y, m[0] * hx, m[2] * hx, m[1] * hy, m[3] * hy, box.edgeRadius()};
-        }
-        const auto& circle = static_cast<const CircleCollider&>(c);
-        float scale = std::max(std::hypot(m[0], m[2]), std::hypot(m[1], m[3]));
-        return {centre.x, centre.y, circle.radius() * scale, 0.0f, 0.0f, 0.0f, 0.0f};
-    }
-
     void AttachCollider(Collider& c, Slot& s)
     {
         SyncSlot(s);
         c.serial_ = nextSerial++;
         c.layer_ = c.gameObject().layer();
-        c.fit_ = Fit(c, s);
+        c.fit_ = ShapeFit::Of(c, s);
         c.version_ = c.transform().version();
         b2PolygonShape poly;
         b2CircleShape circle;
         b2FixtureDef fd;
         if (c.shape_ == Collider::Shape::BOX)
         {
-            BuildBox(c.fit_, poly);
+            ShapeFit::BuildBox(c.fit_, poly);
             fd.shape = &poly;
         }
         else
         {
-            BuildCircle(c.fit_, circle);
+            ShapeFit::BuildCircle(c.fit_, circle);
             fd.shape = &circle;
         }
         fd.friction = c.friction_;
@@ -658,7 +333,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
         {
             return;
         }
-        EndPairsOf(c);
+        pairs.EndPairsOf(c, events);
         Slot& s = *c.slot_;
         s.body->DestroyFixture(c.fixture_);
         c.fixture_ = nullptr;
@@ -680,9 +355,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
     // its contacts (and trigger pairs) carry on.
     bool Refit(Collider& c, Slot& s, bool force)
     {
-        std::array<float, 7> fit = Fit(c, s);
+        ShapeFit::Fit fit = ShapeFit::Of(c, s);
         c.version_ = c.transform().version();
-        if (!force && SameFit(fit, c.fit_))
+        if (!force && ShapeFit::Same(fit, c.fit_))
         {
             return false;
         }
@@ -690,11 +365,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
         b2Shape* shape = c.fixture_->GetShape();
         if (c.shape_ == Collider::Shape::BOX)
         {
-            BuildBox(fit, *static_cast<b2PolygonShape*>(shape));
+            ShapeFit::BuildBox(fit, *static_cast<b2PolygonShape*>(shape));
         }
         else
         {
-            BuildCircle(fit, *static_cast<b2CircleShape*>(shape));
+            ShapeFit::BuildCircle(fit, *static_cast<b2CircleShape*>(shape));
         }
         return true;
     }
@@ -704,265 +379,6 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
     {
         s.body->SetTransform(s.body->GetPosition(), s.body->GetAngle());
         ApplyMass(s);
-    }
-
-    // Trigger pairs.
-
-    // Ends every trigger pair of a collider that leaves the simulation: the
-    // sides that were told of the enter get an exit.
-    void EndPairsOf(Collider& c)
-    {
-        for (auto it = touching.begin(); it != touching.end();)
-        {
-            Touch& t = it->second;
-            if (t.a == &c || t.b == &c)
-            {
-                if (t.toldA || t.toldB)
-                {
-                    Event e = MakeEvent(Event::Kind::EXIT, it->first, *t.a, *t.b);
-                    e.toA = t.toldA;
-                    e.toB = t.toldB;
-                    events.push_back(e);
-                }
-                it = touching.erase(it);
-            }
-            else
-            {
-                ++it;
-            }
-        }
-        auto drop = [&](std::map<uint64_t, Pair>& pairs) {
-            std::erase_if(pairs, [&](const auto& kv) { return kv.second.a == &c || kv.second.b == &c; });
-        };
-        drop(boxPairs);
-        drop(ownPairs);
-    }
-
-    // The trigger pairs Box2D does not make: a kinematic body's colliders
-    // against static and kinematic bodies, and every pair of a body that has
-    // just switched type. Tested on the places the step starts from, as
-    // Box2D tests its own pairs.
-    void TestOwnPairs()
-    {
-        std::map<uint64_t, Pair> found;
-        for (Slot* sp : Bodies())
-        {
-            Slot& s = *sp;
-            bool kinematic = s.type == b2_kinematicBody;
-            if ((kinematic || s.switchSteps > 0) && s.enabled)
-            {
-                for (Collider* c : s.colliders)
-                {
-                    TestOwnPairs(s, *c, found);
-                }
-            }
-            if (s.switchSteps > 0)
-            {
-                --s.switchSteps;
-            }
-        }
-        bool same = found.size() == ownPairs.size() &&
-                    std::equal(found.begin(), found.end(), ownPairs.begin(),
-                               [](const auto& x, const auto& y) { return x.first == y.first; });
-        if (!same)
-        {
-            ownPairs.swap(found);
-            pairsChanged = true;
-        }
-    }
-
-    void TestOwnPairs(Slot& s, Collider& c, std::map<uint64_t, Pair>& found)
-    {
-        struct Query final : b2QueryCallback
-        {
-            Slot* slot;
-            Collider* collider;
-            std::map<uint64_t, Pair>* found;
-            bool ReportFixture(b2Fixture* f) override
-            {
-                b2Body* other = f->GetBody();
-                b2Fixture* own = collider->fixture_;
-                if (other == slot->body || (!own->IsSensor() && !f->IsSensor()))
-                {
-                    return true;
-                }
-                // Box2D makes the pairs with dynamic bodies itself, except
-                // while this body's contacts are being remade.
-                if (other->GetType() == b2_dynamicBody && slot->switchSteps == 0)
-                {
-                    return true;
-                }
-                Collider* d = ColliderOf(f);
-                if (!Collides(*collider, *d))
-                {
-                    return true;
-                }
-                if (b2TestOverlap(own->GetShape(), 0, f->GetShape(), 0, slot->body->GetTransform(),
-                                  other->GetTransform()))
-                {
-                    found->emplace(Key(*collider, *d), Ordered(collider, d));
-                }
-                return true;
-            }
-        } query;
-        query.slot = &s;
-        query.collider = &c;
-        query.found = &found;
-        b2AABB box;
-        c.fixture_->GetShape()->ComputeAABB(&box, s.body->GetTransform(), 0);
-        world->QueryAABB(&query, box);
-    }
-
-    // Turns the pairs touching now into exits and enters.
-    void CollectTriggerEvents()
-    {
-        if (!pairsChanged)
-        {
-            return;
-        }
-        pairsChanged = false;
-        const std::map<uint64_t, Pair>* now = &boxPairs;
-        std::map<uint64_t, Pair> merged;
-        if (!ownPairs.empty())
-        {
-            merged = boxPairs;
-            merged.insert(ownPairs.begin(), ownPairs.end());
-            now = &merged;
-        }
-        for (auto it = touching.begin(); it != touching.end();)
-        {
-            if (now->find(it->first) == now->end())
-            {
-                const Touch& t = it->second;
-                if (t.toldA || t.toldB)
-                {
-                    Event e = MakeEvent(Event::Kind::EXIT, it->first, *t.a, *t.b);
-                    e.toA = t.toldA;
-                    e.toB = t.toldB;
-                    events.push_back(e);
-                }
-                it = touching.erase(it);
-            }
-            else
-            {
-                ++it;
-            }
-        }
-        for (const auto& [key, pair] : *now)
-        {
-            if (touching.find(key) == touching.end())
-            {
-                touching.emplace(key, Touch{pair.a, pair.b, false, false});
-                events.push_back(MakeEvent(Event::Kind::ENTER, key, *pair.a, *pair.b));
-            }
-        }
-    }
-
-    // Delivery.
-
-    static void SendTrigger(Collider& self, Collider& other, Rigidbody* body, bool enter)
-    {
-        auto call = [&](Behaviour& b) {
-            if (enter)
-            {
-                b.OnTriggerEnter(other);
-            }
-            else
-            {
-                b.OnTriggerExit(other);
-            }
-        };
-        const char* what = enter ? "OnTriggerEnter" : "OnTriggerExit";
-        SendToObject(self.gameObject(), what, call);
-        if (body && &body->gameObject() != &self.gameObject())
-        {
-            SendToObject(body->gameObject(), what, call);
-        }
-    }
-
-    static void SendContact(const Contact& contact, Rigidbody* body)
-    {
-        auto call = [&](Behaviour& b) { b.OnContact(contact); };
-        GameObject& self = contact.collider->gameObject();
-        SendToObject(self, "OnContact", call);
-        if (body && &body->gameObject() != &self)
-        {
-            SendToObject(body->gameObject(), "OnContact", call);
-        }
-    }
-
-    void Deliver(const Event& e)
-    {
-        switch (e.kind)
-        {
-        case Event::Kind::ENTER: {
-            // Each side is told only while both colliders are still in the
-            // world; a side told is owed an exit later.
-            for (int side = 0; side < 2; ++side)
-            {
-                auto it = touching.find(e.key);
-                if (it == touching.end() || !InWorld(*e.a) || !InWorld(*e.b))
-                {
-                    return;
-                }
-                if (side == 0)
-                {
-                    it->second.toldA = true;
-                    SendTrigger(*e.a, *e.b, e.bodyA, true);
-                }
-                else
-                {
-                    it->second.toldB = true;
-                    SendTrigger(*e.b, *e.a, e.bodyB, true);
-                }
-            }
-            return;
-        }
-        case Event::Kind::EXIT:
-            if (e.toA)
-            {
-                SendTrigger(*e.a, *e.b, e.bodyA, false);
-            }
-            if (e.toB)
-            {
-                SendTrigger(*e.b, *e.a, e.bodyB, false);
-            }
-            return;
-        case Event::Kind::CONTACT: {
-            if (!InWorld(*e.a) || !InWorld(*e.b))
-            {
-                return;
-            }
-            Contact ca{e.a, e.b, e.bodyB, e.point, -e.normal};
-            SendContact(ca, e.bodyA);
-            if (!InWorld(*e.a) || !InWorld(*e.b))
-            {
-                return;
-            }
-            Contact cb{e.b, e.a, e.bodyA, e.point, e.normal};
-            SendContact(cb, e.bodyB);
-            return;
-        }
-        }
-    }
-
-    // Delivers every queued event, also those that handlers cause. Nested
-    // calls (a handler deactivating an object) leave the work to the loop
-    // already running.
-    void Flush()
-    {
-        if (delivering)
-        {
-            return;
-        }
-        delivering = true;
-        for (size_t i = 0; i < events.size(); ++i)
-        {
-            Event e = events[i]; // copied: handlers may queue more
-            Deliver(e);
-        }
-        events.clear();
-        delivering = false;
     }
 
     // Stepping.
@@ -975,8 +391,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
         if (v != s.version)
         {
             s.version = v;
-            Frame f = FrameOf(t);
-            if (!Finite(f.p) || !std::isfinite(f.angle))
+            ShapeFit::Frame f = ShapeFit::FrameOf(t);
+            if (!ShapeFit::Finite(f.p) || !std::isfinite(f.angle))
             {
                 // Box2D cannot place a body there; it stays where it was until the object has a place again.
                 f.p = s.position;
@@ -1090,7 +506,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
             {
                 Vec3 e = t.eulerAngles();
                 float turn = (a - s.angle) / DEG;
-                t.SetEulerAngles({e.x, e.y, RotationMirrors(e) ? e.z - turn : e.z + turn});
+                t.SetEulerAngles({e.x, e.y, ShapeFit::RotationMirrors(e) ? e.z - turn : e.z + turn});
             }
             s.position = p;
             s.angle = a;
@@ -1101,7 +517,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
     void Step(float dt)
     {
         SyncAll();
-        TestOwnPairs();
+        pairs.TestOwnPairs(Bodies(), *world);
         world->Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
         std::vector<std::function<void()>> late;
         late.swap(deferred);
@@ -1110,10 +526,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
             fn();
         }
         WriteBack();
-        CollectTriggerEvents();
-        events.insert(events.end(), stepContacts.begin(), stepContacts.end());
-        stepContacts.clear();
-        Flush();
+        pairs.Collect(events);
+        events.EndStep();
+        events.Flush(pairs);
     }
 
     // Queries.
@@ -1127,7 +542,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
             bool triggers;
             bool ReportFixture(b2Fixture* f) override
             {
-                Collider* c = ColliderOf(f);
+                Collider* c = Slot::ColliderOf(f);
                 if (((mask >> c->layer_) & 1u) == 0 || (!triggers && f->IsSensor()))
                 {
                     return true;
@@ -1147,18 +562,16 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
     std::vector<Slot*> bodies;
     bool bodiesChanged = false;
     std::unordered_map<const GameObject*, Slot*> staticSlots;
-    // Trigger pairs touching by Box2D's contacts, and by the world's own test.
-    std::map<uint64_t, Pair> boxPairs;
-    std::map<uint64_t, Pair> ownPairs;
-    // Trigger pairs as last reported to behaviours.
-    std::map<uint64_t, Touch> touching;
-    bool pairsChanged = false;
-    std::vector<Event> stepContacts;
-    std::vector<Event> events;
-    bool delivering = false;
+    TriggerPairs pairs;
+    ContactEvents events;
     uint32_t nextSerial = 1;
     unsigned matrixVersion = 0;
     std::vector<std::function<void()>> deferred;
+
+    void Flush()
+    {
+        events.Flush(pairs);
+    }
 };
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(Physics::GRAVITY))
@@ -1188,11 +601,8 @@ void PhysicsWorld::SceneUnloaded()
     {
         return;
     }
-    w.boxPairs.clear();
-    w.ownPairs.clear();
-    w.touching.clear();
-    w.stepContacts.clear();
-    w.pairsChanged = false;
+    w.pairs.Clear();
+    w.events.ClearStep();
     w.nextSerial = 1;
     w.MakeWorld();
 }
@@ -1293,7 +703,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, flo
         float fraction = 1.0f;
         float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float frac) override
         {
-            Collider* c = Impl::ColliderOf(f);
+            Collider* c = Slot::ColliderOf(f);
             if (((mask >> c->layer_) & 1u) == 0 || (!triggers && f->IsSensor()))
             {
                 return -1.0f; // pass through
@@ -1312,7 +722,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, flo
     ray.triggers = includeTriggers;
     b2Vec2 p1 = ToB2(origin);
     b2Vec2 p2 = ToB2(origin + dir * distance);
-    if (!Finite(p2) || !((p2 - p1).LengthSquared() > 0.0f))
+    if (!ShapeFit::Finite(p2) || !((p2 - p1).LengthSquared() > 0.0f))
     {
         // Far from the origin a short ray rounds to no length at all, which Box2D cannot cast.
         return std::nullopt;
@@ -1343,99 +753,91 @@ int PhysicsWorld::bodyCount() const
 
 int PhysicsWorld::triggerPairCount() const
 {
-    return static_cast<int>(impl_->touching.size());
+    return static_cast<int>(impl_->pairs.touching.size());
 }
 
 void PhysicsWorld::RigidbodyEnabled(Rigidbody& rb)
 {
-    Impl& w = *impl_;
-    if (w.DeferWhileLocked([this, &rb] { RigidbodyEnabled(rb); }))
-    {
-        return;
-    }
-    Slot& s = w.SlotOf(rb);
-    if (!s.enabled)
-    {
-        // The object may have moved while it was inactive.
-        w.SyncSlot(s);
-        s.SetEnabled(true);
-    }
-    w.Flush();
+    impl_->WhenUnlocked([this, &rb] {
+        Impl& w = *impl_;
+        Slot& s = w.SlotOf(rb);
+        if (!s.enabled)
+        {
+            // The object may have moved while it was inactive.
+            w.SyncSlot(s);
+            s.SetEnabled(true);
+        }
+        w.Flush();
+    });
 }
 
 void PhysicsWorld::RigidbodyDisabled(Rigidbody& rb)
 {
-    Impl& w = *impl_;
-    if (w.DeferWhileLocked([this, &rb] { RigidbodyDisabled(rb); }))
-    {
-        return;
-    }
-    if (!rb.slot_ || !rb.slot_->enabled)
-    {
-        return;
-    }
-    for (Collider* c : rb.slot_->colliders)
-    {
-        w.EndPairsOf(*c);
-    }
-    rb.slot_->SetEnabled(false);
-    w.Flush();
+    impl_->WhenUnlocked([this, &rb] {
+        Impl& w = *impl_;
+        if (!rb.slot_ || !rb.slot_->enabled)
+        {
+            return;
+        }
+        for (Collider* c : rb.slot_->colliders)
+        {
+            w.pairs.EndPairsOf(*c, w.events);
+        }
+        rb.slot_->SetEnabled(false);
+        w.Flush();
+    });
 }
 
 void PhysicsWorld::RigidbodyDestroyed(Rigidbody& rb)
 {
-    Impl& w = *impl_;
-    if (w.DeferWhileLocked([this, &rb] { RigidbodyDestroyed(rb); }))
-    {
-        return;
-    }
-    if (!rb.slot_)
-    {
-        return;
-    }
-    Slot& s = *rb.slot_;
-    std::vector<Collider*> colliders = s.colliders;
-    for (Collider* c : colliders)
-    {
-        w.DetachCollider(*c);
-    }
-    rb.slot_ = nullptr;
-    rb.body_ = nullptr;
-    w.DestroySlot(s);
-    // Colliders that stay find their next body: a Rigidbody above, or a static one.
-    for (Collider* c : colliders)
-    {
-        if (c->isActiveAndEnabled())
+    impl_->WhenUnlocked([this, &rb] {
+        Impl& w = *impl_;
+        if (!rb.slot_)
         {
-            ColliderEnabled(*c);
+            return;
         }
-    }
-    w.Flush();
+        Slot& s = *rb.slot_;
+        std::vector<Collider*> colliders = s.colliders;
+        for (Collider* c : colliders)
+        {
+            w.DetachCollider(*c);
+        }
+        rb.slot_ = nullptr;
+        rb.body_ = nullptr;
+        w.DestroySlot(s);
+        // Colliders that stay find their next body: a Rigidbody above, or a static one.
+        for (Collider* c : colliders)
+        {
+            if (c->isActiveAndEnabled())
+            {
+                ColliderEnabled(*c);
+            }
+        }
+        w.Flush();
+    });
 }
 
 void PhysicsWorld::RigidbodyTypeChanged(Rigidbody& rb)
 {
-    Impl& w = *impl_;
-    if (w.DeferWhileLocked([this, &rb] { RigidbodyTypeChanged(rb); }))
-    {
-        return;
-    }
-    if (!rb.slot_)
-    {
-        return;
-    }
-    Slot& s = *rb.slot_;
-    b2BodyType type = ToB2(rb.def_.type);
-    if (s.type == type)
-    {
-        return;
-    }
-    // Box2D drops the body's contacts and remakes them over the next steps;
-    // the world's own test holds its trigger pairs meanwhile.
-    s.SetType(type);
-    s.switchSteps = TYPE_SWITCH_STEPS;
-    w.pairsChanged = true;
-    Impl::ApplyMass(s);
+    impl_->WhenUnlocked([this, &rb] {
+        Impl& w = *impl_;
+        if (!rb.slot_)
+        {
+            return;
+        }
+        Slot& s = *rb.slot_;
+        b2BodyType type = ToB2(rb.def_.type);
+        if (s.type == type)
+        {
+            return;
+        }
+        // Box2D drops the body's contacts and remakes them over the next steps;
+        // the world's own test holds its trigger pairs meanwhile.
+        s.SetType(type);
+        s.switchSteps = TYPE_SWITCH_STEPS;
+        w.pairs.changed = true;
+        Impl::ApplyMass(s);
+    });
 }
 
 void PhysicsWorld::RigidbodyMassChanged(Rigidbody& rb)
@@ -1448,93 +850,78 @@ void PhysicsWorld::RigidbodyMassChanged(Rigidbody& rb)
 
 void PhysicsWorld::ColliderEnabled(Collider& c)
 {
-    Impl& w = *impl_;
-    if (w.DeferWhileLocked([this, &c] {
-            if (c.isActiveAndEnabled())
-            {
-                ColliderEnabled(c);
-            }
-        }))
-    {
-        return;
-    }
-    if (c.fixture_)
-    {
-        return;
-    }
-    Rigidbody* rb = Impl::NearestRigidbody(c.gameObject());
-    Slot& s = rb ? w.SlotOf(*rb) : w.StaticSlotOf(c.gameObject());
-    w.AttachCollider(c, s);
-    w.Flush();
+    impl_->WhenUnlocked([this, &c] {
+        // Deferred over a step, it may have gone again meanwhile.
+        if (c.fixture_ || !c.isActiveAndEnabled())
+        {
+            return;
+        }
+        Impl& w = *impl_;
+        Rigidbody* rb = Impl::NearestRigidbody(c.gameObject());
+        Slot& s = rb ? w.SlotOf(*rb) : w.StaticSlotOf(c.gameObject());
+        w.AttachCollider(c, s);
+        w.Flush();
+    });
 }
 
 void PhysicsWorld::ColliderDisabled(Collider& c)
 {
-    Impl& w = *impl_;
-    if (w.DeferWhileLocked([this, &c] { ColliderDisabled(c); }))
-    {
-        return;
-    }
-    w.DetachCollider(c);
-    w.Flush();
+    impl_->WhenUnlocked([this, &c] {
+        Impl& w = *impl_;
+        w.DetachCollider(c);
+        w.Flush();
+    });
 }
 
 void PhysicsWorld::ColliderShapeChanged(Collider& c)
 {
-    Impl& w = *impl_;
-    if (w.DeferWhileLocked([this, &c] { ColliderShapeChanged(c); }))
-    {
-        return;
-    }
-    if (c.fixture_)
-    {
-        w.SyncSlot(*c.slot_);
-        w.Refit(c, *c.slot_, true);
-        Impl::Reshaped(*c.slot_);
-    }
+    impl_->WhenUnlocked([this, &c] {
+        Impl& w = *impl_;
+        if (c.fixture_)
+        {
+            w.SyncSlot(*c.slot_);
+            w.Refit(c, *c.slot_, true);
+            Impl::Reshaped(*c.slot_);
+        }
+    });
 }
 
 void PhysicsWorld::ColliderMaterialChanged(Collider& c)
 {
-    Impl& w = *impl_;
-    if (w.DeferWhileLocked([this, &c] { ColliderMaterialChanged(c); }))
-    {
-        return;
-    }
-    if (!c.fixture_)
-    {
-        return;
-    }
-    c.fixture_->SetFriction(c.friction_);
-    c.fixture_->SetDensity(c.density_);
-    for (b2ContactEdge* ce = c.slot_->body->GetContactList(); ce; ce = ce->next)
-    {
-        if (ce->contact->GetFixtureA() == c.fixture_ || ce->contact->GetFixtureB() == c.fixture_)
+    impl_->WhenUnlocked([&c] {
+        if (!c.fixture_)
         {
-            ce->contact->ResetFriction();
+            return;
         }
-    }
-    Impl::ApplyMass(*c.slot_);
+        c.fixture_->SetFriction(c.friction_);
+        c.fixture_->SetDensity(c.density_);
+        for (b2ContactEdge* ce = c.slot_->body->GetContactList(); ce; ce = ce->next)
+        {
+            if (ce->contact->GetFixtureA() == c.fixture_ || ce->contact->GetFixtureB() == c.fixture_)
+            {
+                ce->contact->ResetFriction();
+            }
+        }
+        Impl::ApplyMass(*c.slot_);
+    });
 }
 
 void PhysicsWorld::ColliderTriggerChanged(Collider& c)
 {
-    Impl& w = *impl_;
-    if (w.DeferWhileLocked([this, &c] { ColliderTriggerChanged(c); }))
-    {
-        return;
-    }
-    if (!c.fixture_)
-    {
-        return;
-    }
-    // A collider that becomes a trigger (or stops being one) starts afresh.
-    w.DetachCollider(c);
-    w.Flush();
-    if (c.isActiveAndEnabled() && !c.fixture_)
-    {
-        ColliderEnabled(c);
-    }
+    impl_->WhenUnlocked([this, &c] {
+        Impl& w = *impl_;
+        if (!c.fixture_)
+        {
+            return;
+        }
+        // A collider that becomes a trigger (or stops being one) starts afresh.
+        w.DetachCollider(c);
+        w.Flush();
+        if (c.isActiveAndEnabled() && !c.fixture_)
+        {
+            ColliderEnabled(c);
+        }
+    });
 }
 
 Rigidbody* PhysicsWorld::RigidbodyOf(const Slot& slot)
