@@ -23,6 +23,8 @@ void ResetGameStatics()
     SoundManager::instance = nullptr;
     MainMenu::instance = nullptr;
     MainMenu::isShowTutorial = false;
+    MainMenu::bannerBaseUrl = MainMenu::BANNER_BASE_URL;
+    MainMenu::bannerChance = MainMenu::BANNER_CHANCE;
     LevelEditor::ResetStatics();
     MapSelector::instance = nullptr;
 }

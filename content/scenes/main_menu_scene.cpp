@@ -1,8 +1,8 @@
 // The main menu: progress and gems at the top left, the sound switch and
 // the way into the level editor at the top right, the title, Play between
 // the map and the shop, the gem machine at the left with its reminder, the
-// selected character at the right, the shop hint of the first visit, and
-// the shop dialog. Corner pieces hang
+// selected character at the right, the shop hint of the first visit, the
+// shop dialog and the promotional banner. Corner pieces hang
 // from their corners and the middle from the middle, so wider or narrower
 // screens spread them apart or bring them together.
 #include "content/catalogues/characters.h"
@@ -24,6 +24,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "game/levels/scenes.h"
+#include "game/ui/banner_dialog.h"
 #include "game/ui/character_group.h"
 #include "game/ui/character_preview.h"
 #include "game/ui/dialog_animation.h"
@@ -153,6 +154,25 @@ game::CharacterPreview& BuildCharacterPreview(GameObject& canvas)
     return preview;
 }
 
+// The promotional banner: the downloaded picture, which opens its link when tapped, and a close button.
+void BuildBannerDialog(GameObject& canvas, game::MainMenu& menu)
+{
+    DialogParts parts = MakeDialogPanel(canvas, "BannerDialog", "Featured", {880.0f, 520.0f});
+    parts.panel.GetComponent<engine::RectTransform>()->anchoredPosition = {0.0f, -25.0f};
+    auto& banner = parts.root.AddComponent<game::BannerDialog>();
+    engine::Button& picture =
+        UiBuilder::CreateButton(parts.panel, "Picture", UiLayout::At({0.0f, -22.0f}, {800.0f, 420.0f}), "");
+    auto* image = picture.gameObject().GetComponent<engine::UiImage>();
+    image->type = engine::UiImage::Type::SIMPLE;
+    image->preserveAspect = true;
+    banner.image = image;
+    picture.onClick.push_back([b = &banner] { b->OpenUrl(); });
+    engine::Button& close = Clicking(
+        MakeIconButton(parts.panel, "Close", "UI/ButtonClose", {-22.0f, -22.0f}, 84.0f, nullptr, {1.0f, 1.0f}));
+    close.onClick.push_back([a = parts.root.GetComponent<game::DialogAnimation>()] { a->CloseAnimated(); });
+    menu.banner = &banner;
+}
+
 void BuildMenuObject(engine::Runtime& rt, GameObject& object, game::MainMenu& menu)
 {
     // The menu's own source clicks; the music and the effects have theirs.
@@ -201,6 +221,8 @@ void BuildMainMenuScene(engine::Runtime& rt)
     // Dialogs last: they draw over the menu.
     game::CharacterGroup& characters = BuildShopDialog(c, menu);
     characters.onSelected.push_back([p = &preview](int id) { p->Show(id); });
+    // The banner over the shop too: it comes when its download ends.
+    BuildBannerDialog(c, menu);
     // The back key closes the dialog in front; with none open it asks before quitting.
     game::Alert& quit = MakeAlert(c, "QuitAlert", "Quarrapin", "Yes", "No");
     c.AddComponent<game::BackKey>().otherwise = [a = &quit] {

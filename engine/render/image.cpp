@@ -33,12 +33,6 @@ constexpr long long MAX_IMAGE_PIXELS = 4096LL * 4096LL;
 // An image file or reply this large is no picture of the game's.
 constexpr size_t MAX_IMAGE_BYTES = 64u << 20;
 
-struct HeaderSize
-{
-    long long width = 0;
-    long long height = 0;
-};
-
 uint32_t BigEndian(const uint8_t* p, int bytes)
 {
     uint32_t v = 0;
@@ -61,7 +55,7 @@ uint32_t LittleEndian(const uint8_t* p, int bytes)
 
 // The picture's size as its header says, read before anything is decoded: PNG (IHDR), JPEG (the frame
 // header) and BMP. Nothing, with the reason, for any other data or a header cut short.
-std::optional<HeaderSize> ReadHeaderSize(const uint8_t* d, size_t n, std::string& why)
+std::optional<ImageSize> ReadHeaderSize(const uint8_t* d, size_t n, std::string& why)
 {
     static const uint8_t PNG[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (n >= 8 && std::memcmp(d, PNG, 8) == 0)
@@ -71,7 +65,7 @@ std::optional<HeaderSize> ReadHeaderSize(const uint8_t* d, size_t n, std::string
             why = "its PNG header is cut short";
             return std::nullopt;
         }
-        return HeaderSize{BigEndian(d + 16, 4), BigEndian(d + 20, 4)};
+        return ImageSize{BigEndian(d + 16, 4), BigEndian(d + 20, 4)};
     }
     if (n >= 3 && d[0] == 0xff && d[1] == 0xd8 && d[2] == 0xff)
     {
@@ -87,7 +81,7 @@ std::optional<HeaderSize> ReadHeaderSize(const uint8_t* d, size_t n, std::string
                 {
                     break;
                 }
-                return HeaderSize{BigEndian(d + at + 7, 2), BigEndian(d + at + 5, 2)};
+                return ImageSize{BigEndian(d + at + 7, 2), BigEndian(d + at + 5, 2)};
             }
             if (length < 2)
             {
@@ -107,7 +101,7 @@ std::optional<HeaderSize> ReadHeaderSize(const uint8_t* d, size_t n, std::string
         }
         long long w = static_cast<int32_t>(LittleEndian(d + 18, 4));
         long long h = static_cast<int32_t>(LittleEndian(d + 22, 4));
-        return HeaderSize{w < 0 ? -w : w, h < 0 ? -h : h};
+        return ImageSize{w < 0 ? -w : w, h < 0 ? -h : h};
     }
     why = "it is not a PNG, JPEG or BMP image";
     return std::nullopt;
@@ -382,7 +376,7 @@ std::optional<Image> Decode(const void* data, size_t size, const std::string& wh
         return std::nullopt;
     }
     std::string why;
-    std::optional<HeaderSize> header = ReadHeaderSize(static_cast<const uint8_t*>(data), size, why);
+    std::optional<ImageSize> header = ReadHeaderSize(static_cast<const uint8_t*>(data), size, why);
     if (!header)
     {
         Log::Error("Cannot decode image " + what + ": " + why);
@@ -410,6 +404,12 @@ std::optional<Image> LoadImage(const std::filesystem::path& file)
         return std::nullopt;
     }
     return Decode(read.text.data(), read.text.size(), file.string());
+}
+
+std::optional<ImageSize> ReadImageSize(const void* data, size_t size)
+{
+    std::string why;
+    return data ? ReadHeaderSize(static_cast<const uint8_t*>(data), size, why) : std::nullopt;
 }
 
 std::optional<Image> DecodeImage(const void* data, size_t size)

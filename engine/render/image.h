@@ -55,6 +55,15 @@ struct PixelRect
 // 16 megapixels in all.
 std::optional<Image> LoadImage(const std::filesystem::path& file);
 std::optional<Image> DecodeImage(const void* data, size_t size);
+
+// The size a PNG, JPEG or BMP declares in its header, read without decoding it, so that a picture from
+// outside can be refused by its size first; nothing for any other data or a header cut short.
+struct ImageSize
+{
+    long long width = 0;
+    long long height = 0;
+};
+std::optional<ImageSize> ReadImageSize(const void* data, size_t size);
 bool SavePng(const Image& image, const std::filesystem::path& file);
 
 // Scales a part of an image to width × height: area averaging when

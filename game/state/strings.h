@@ -22,6 +22,11 @@ class Strings
     static constexpr const char* SHOW_MENU_TUTORIAL = "MenuTutorial";
     static constexpr const char* MAP_POSITION = "MapPosition";
 
+    // The banner service: the success value of a reply's "result" (not tested), and the path and query
+    // that follow its configured base address.
+    static constexpr const char* BANNER_SUCCESS = "SUCCESS";
+    static constexpr const char* BANNER_PATH = "orvelservices?method=getAdsApp&device=google_play&name_app=quarrapin";
+
     // Stored flags: 0 is on (shown, owned, still to show), 1 is off, so a missing flag reads as on.
     static constexpr int ON = 0;
     static constexpr int OFF = 1;

@@ -35,10 +35,11 @@ std::optional<JsonBanner> JsonBanner::Read(std::string_view text)
     if (auto it = reply.find("error"); it != reply.end())
     {
         // A whole number within an int (an unsigned one is read as such, so a huge one cannot wrap).
-        bool fits = it->is_number_unsigned()
-                        ? it->get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<int>::max())
-                        : it->is_number_integer() && it->get<long long>() >= std::numeric_limits<int>::min() &&
-                              it->get<long long>() <= std::numeric_limits<int>::max();
+        bool fits =
+            it->is_number_unsigned()
+                ? it->get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<int>::max())
+                : it->is_number_integer() && it->get<long long>() >= std::numeric_limits<int>::min() &&
+                      it->get<long long>() <= std::numeric_limits<int>::max();
         if (!fits)
         {
             return std::nullopt;

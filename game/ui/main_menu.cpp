@@ -46,6 +46,7 @@ void MainMenu::OnCreate()
     {
         store->SetInt(Strings::SHOW_MENU_TUTORIAL, 1);
     }
+    ShowBanner();
     AdmobController::CreateInstance();
 }
 

@@ -3,11 +3,14 @@
 // and gems, the gem machine (a free gem an hour, up to five), the short
 // tutorial of a first visit (take the free gems, then open the shop), Play
 // (the highest level reached), the map, the shop, the sound switch and the
-// bottom banner advert.
+// bottom banner advert; on some visits it fetches a promotional banner
+// from the banner service and shows it.
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
 #include "engine/store/clock.h"
 #include "game/ui/gem_machine.h"
+#include "game/ui/json_banner.h"
 
 #include <string>
 
@@ -22,6 +25,7 @@ class UiText;
 namespace game
 {
 
+class BannerDialog;
 class Dialog;
 class GUIAnimationEvent;
 class Tab;
@@ -29,10 +33,26 @@ class Tab;
 class MainMenu : public engine::Behaviour
 {
   public:
+    using JsonBanner = game::JsonBanner;
+
     // The menu of the loaded main-menu scene; the shop reaches it through this.
     static inline MainMenu* instance = nullptr;
     // The menu tutorial is running; set from the stored flag whenever a menu is created.
     static inline bool isShowTutorial = false;
+
+    // The banner service: its base address (scheme and host, a build
+    // setting; empty: no banner is ever asked for) and the share of visits,
+    // in percent, that ask for a banner.
+    static const std::string BANNER_BASE_URL;
+    static constexpr int BANNER_CHANCE = 30;
+    static std::string bannerBaseUrl;
+    static inline int bannerChance = BANNER_CHANCE;
+    // Limits on what the banner service hands over: the reply's text, and
+    // each side of the picture it names.
+    static constexpr size_t MAX_REPLY_BYTES = 2 * 1024 * 1024;
+    static constexpr int MAX_PICTURE_SIDE = 2048;
+    // The resource path the downloaded picture is shown under.
+    static constexpr const char* BANNER_SPRITE = "Banner/Picture";
 
     // Scene configuration.
     engine::Ref<engine::UiText> level;           // "Level {0}"
@@ -41,6 +61,7 @@ class MainMenu : public engine::Behaviour
     engine::Ref<engine::GameObject> gemImage;    // says the gems are ready
     engine::Ref<GUIAnimationEvent> takeGemEvent; // the animated reminder to take the gems
     engine::Ref<engine::GameObject> openShopReminder;
+    engine::Ref<BannerDialog> banner;
     engine::Ref<engine::AudioSource> sfx;
     engine::Ref<engine::AudioSource> bgm;
     std::string purchaseSFX;
@@ -88,6 +109,13 @@ class MainMenu : public engine::Behaviour
     {
         return targetTime;
     }
+    // The banner routine has not ended yet.
+    bool IsBannerLoading() const
+    {
+        return bannerLoading;
+    }
+    // The banner service's address: the base followed by its path and query.
+    static std::string BannerUrl();
 
     void OnCreate() override;
     void Start() override;
@@ -95,6 +123,8 @@ class MainMenu : public engine::Behaviour
     void OnDestroy() override;
 
   private:
+    void ShowBanner();
+    engine::Routine LoadBannerFromUrl();
     std::string GetGemText();
     void TakeGemRemind();
     void ApplySound();
@@ -104,6 +134,7 @@ class MainMenu : public engine::Behaviour
     bool remindGem = true;
     int gemCount = 0;
     GemMachine::Reading reading;
+    bool bannerLoading = false;
 };
 
 } // namespace game

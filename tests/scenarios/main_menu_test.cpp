@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
     Targets, GemMachineTakeTest,
     ::testing::Values(TakeCase{"TwoAndAHalfHoursAhead", 2 * HOUR + 1800, "Get 2", 2, 4 * HOUR + 1800, "4:30:00"},
                       TakeCase{"LongPassed", -3 * 24 * HOUR, "Get 5", 5, 5 * HOUR, "5:00:00"},
-                      // The Part's rule, kept: only the hours of the time left count.
+                      // Only the hours of the time left count, not the day.
                       TakeCase{"MoreThanADayAhead", 26 * HOUR, "Get 3", 3, 29 * HOUR, "5:00:00"},
                       TakeCase{"NotReady", 4 * HOUR + 1800, "4:30:00", 0, 4 * HOUR + 1800, "4:30:00"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Lives, PlayButtonTest,
                                            PlayCase{"FullLivesCostNothing", 3, 4, true, 3, 4},
                                            PlayCase{"NoLivesAndTwoGems", 0, 2, true, 3, 1},
                                            PlayCase{"NoLivesNoGems", 0, 0, false, 0, 0},
-                                           // The Part's rule: Play wants a gem even with lives left.
+                                           // Play wants a gem even with lives left.
                                            PlayCase{"FullLivesNoGems", 3, 0, false, 3, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 

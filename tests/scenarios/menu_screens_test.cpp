@@ -1,19 +1,27 @@
 // The main menu and its shop drawn offscreen in each state a player meets:
 // the machine ready and counting down, the first visit's reminder and shop
-// hint, the shop's entries in each state and its gem tab. Each state draws
-// what it adds where it adds it. With QUARRAPIN_SHOT_DIR set, every picture
+// hint, the shop's entries in each state and its gem tab, and the banner
+// dialog with a picture served over HTTP. Each state draws what it adds
+// where it adds it. With QUARRAPIN_SHOT_DIR set, every picture
 // is also saved there as a PNG, to look at.
+#include "engine/core/assets.h"
+#include "engine/net/curl/curl_http_client.h"
 #include "engine/platform/headless/offscreen_target.h"
 #include "engine/render/render_system.h"
 #include "engine/store/key_value_store.h"
 #include "game/state/attributes.h"
 #include "game/state/strings.h"
+#include "game/ui/banner_dialog.h"
+#include "game/ui/main_menu.h"
+#include "tests/support/local_http_server.h"
 #include "tests/support/menu_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace
@@ -116,6 +124,38 @@ TEST_F(MenuScreensTest, TheShopShowsEachEntryStateAndTheGemTab)
     h.clock().Advance(3600);
     Shot("shop_gem_tab_ready");
     EXPECT_EQ(menu.Text("MachineState"), "1 gem is ready in the machine!");
+}
+
+TEST_F(MenuScreensTest, TheBannerShowsThePictureTheServiceNames)
+{
+    // The game's title picture stands in for a promotional banner.
+    std::ifstream in(engine::AssetDir() / "sprites/UI/Logo.png", std::ios::binary);
+    const std::string picture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(picture.empty());
+    testing_support::LocalHttpServer server;
+    server.server().Get("/orvelservices", [&](const httplib::Request&, httplib::Response& r) {
+        r.set_content(R"({"result":"SUCCESS","error":0,"url_store":"https://store.example","content":")" +
+                          server.Url("/logo.png") + R"("})",
+                      "application/json");
+    });
+    server.server().Get("/logo.png",
+                        [&](const httplib::Request&, httplib::Response& r) { r.set_content(picture, "image/png"); });
+    ASSERT_TRUE(server.Start());
+    engine::CurlHttpClient http;
+    h.services().Set<engine::HttpClient>(&http);
+    game::MainMenu::bannerBaseUrl = server.Url("/");
+    menu.TutorialSeen();
+    game::MainMenu::bannerChance = 0;
+    menu.Open();
+    h.Step(30);
+    uint32_t plain = Px(640, 400);
+
+    game::MainMenu::bannerChance = 100;
+    menu.Open();
+    ASSERT_TRUE(h.StepUntil([&] { return !menu.menu().IsBannerLoading(); }, 5'000'000));
+    ASSERT_TRUE(menu.menu().banner->isOpen());
+    Shot("banner_dialog");
+    EXPECT_NE(Px(640, 400), plain) << "the picture over the menu";
 }
 
 } // namespace

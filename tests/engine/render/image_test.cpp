@@ -1,7 +1,13 @@
 // Scaling pictures once to their drawn size: averaging, no dark fringes, nine-slices, flips.
 #include "engine/render/image.h"
 
+#include "tests/support/temp_dir.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace
 {
@@ -110,6 +116,31 @@ TEST(ImageTest, FlipsMirrorRowsAndColumns)
     Image v = img;
     engine::FlipVertical(v);
     EXPECT_EQ(v.pixels, (std::vector<uint32_t>{3, 4, 5, 0, 1, 2}));
+}
+
+TEST(ImageTest, TheSizeAHeaderDeclaresIsReadWithoutDecoding)
+{
+    testing_support::TempDir dir;
+    const auto file = dir.path() / "small.png";
+    ASSERT_TRUE(engine::SavePng(Image(37, 19, 0xff336699u), file));
+    std::ifstream in(file, std::ios::binary);
+    std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::optional<engine::ImageSize> real = engine::ReadImageSize(png.data(), png.size());
+    ASSERT_TRUE(real);
+    EXPECT_EQ(real->width, 37);
+    EXPECT_EQ(real->height, 19);
+
+    // A few bytes may declare a picture far too large to decode.
+    std::string huge = png.substr(0, 16) + std::string("\x00\x00\xea\x60\x00\x00\xc3\x50", 8);
+    std::optional<engine::ImageSize> declared = engine::ReadImageSize(huge.data(), huge.size());
+    ASSERT_TRUE(declared);
+    EXPECT_EQ(declared->width, 60000);
+    EXPECT_EQ(declared->height, 50000);
+
+    const std::string page = "<html>no picture</html>";
+    EXPECT_FALSE(engine::ReadImageSize(page.data(), page.size()));
+    EXPECT_FALSE(engine::ReadImageSize(png.data(), 20)) << "a header cut short";
+    EXPECT_FALSE(engine::ReadImageSize(nullptr, 10));
 }
 
 } // namespace
