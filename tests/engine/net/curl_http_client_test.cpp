@@ -3,6 +3,8 @@
 // peers that do not verify.
 #include "engine/net/curl/curl_http_client.h"
 
+#include "tests/support/local_http_server.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <openssl/evp.h>
@@ -10,10 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -53,14 +53,14 @@ bool PollUntil(engine::HttpClient& client, const std::function<bool()>& done)
     return true;
 }
 
-// A server on its own thread, for the life of a test.
-class LocalServer
+// The routes the client is tried on, on a server of its own for the life of a test.
+class LocalServer : public testing_support::LocalHttpServer
 {
   public:
     explicit LocalServer(std::unique_ptr<httplib::Server> server = std::make_unique<httplib::Server>())
-        : server_(std::move(server))
+        : LocalHttpServer(std::move(server))
     {
-        httplib::Server& s = *server_;
+        httplib::Server& s = this->server();
         s.Get("/banner", [](const httplib::Request&, httplib::Response& r) { r.set_content("banner", "text/plain"); });
         s.Get("/missing", [](const httplib::Request&, httplib::Response& r) {
             r.status = 404;
@@ -96,45 +96,11 @@ class LocalServer
         });
         // Answers only when the test ends.
         s.Get("/stall", [this](const httplib::Request&, httplib::Response& r) {
-            std::unique_lock<std::mutex> lock(mutex_);
-            released_.wait(lock, [this] { return release_; });
+            Stall();
             r.set_content("late", "text/plain");
         });
-        port_ = s.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_->listen_after_bind(); });
-        // Stopping a server that has not begun to listen would not stop it.
-        while (port_ > 0 && !server_->is_running())
-        {
-            std::this_thread::yield();
-        }
+        Start();
     }
-    ~LocalServer()
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            release_ = true;
-        }
-        released_.notify_all();
-        server_->stop();
-        thread_.join();
-    }
-
-    int port() const
-    {
-        return port_;
-    }
-    std::string Url(const std::string& path, const char* scheme = "http") const
-    {
-        return std::string(scheme) + "://127.0.0.1:" + std::to_string(port_) + path;
-    }
-
-  private:
-    std::unique_ptr<httplib::Server> server_;
-    int port_ = -1;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::condition_variable released_;
-    bool release_ = false;
 };
 
 struct ReplyCase
