@@ -7,6 +7,7 @@
 #include "engine/core/runtime.h"
 #include "engine/platform/headless/headless_audio_backend.h"
 #include "engine/store/key_value_store.h"
+#include "engine/ui/button.h"
 #include "engine/ui/ui_image.h"
 #include "game/ads/admob_controller.h"
 #include "game/gameplay/game_manager.h"
@@ -74,6 +75,16 @@ TEST_F(MainMenuTest, TheFirstVisitLeadsFromTheFreeGemsToTheShopOnce)
     EXPECT_EQ(reports.back().nameOrCategory, "MainMenu");
     EXPECT_EQ(reports.back().action, "OpenShop");
     EXPECT_EQ(reports.back().label, "Open Shop");
+
+    // The gem tab follows the machine and takes its gems too.
+    EXPECT_EQ(menu.Text("MachineState"), "Next gem in 1:00:00");
+    EXPECT_FALSE(menu.Widget("TakeGems").GetComponent<engine::Button>()->interactable);
+    h.clock().Advance(2 * HOUR);
+    h.Step(2);
+    EXPECT_EQ(menu.Text("MachineState"), "2 gems are ready in the machine!");
+    menu.Click("TakeGems");
+    EXPECT_EQ(Attributes::gems(), 17);
+    EXPECT_EQ(menu.Text("Gems/GemText"), "17");
 
     // The next start, with gems ready again: no tutorial.
     h.clock().Advance(6 * HOUR);
