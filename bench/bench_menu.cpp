@@ -69,17 +69,7 @@ struct Service
         s.Get("/banner.png",
               [this](const httplib::Request&, httplib::Response& r) { r.set_content(png, "image/png"); });
         s.Get("/huge/orvelservices", [](const httplib::Request&, httplib::Response& r) {
-            r.set_chunked_content_provider("application/json",
-                                           [sent = size_t{0}](size_t, httplib::DataSink& sink) mutable {
-                                               const std::string chunk(64 * 1024, ' ');
-                                               if (sent >= 50u * 1024 * 1024)
-                                               {
-                                                   sink.done();
-                                                   return true;
-                                               }
-                                               sent += chunk.size();
-                                               return sink.write(chunk.data(), chunk.size());
-                                           });
+            LocalHttpServer::Stream(r, 50u * 1024 * 1024, "application/json");
         });
         s.Get("/held/orvelservices", [this](const httplib::Request&, httplib::Response& r) {
             local.Stall();

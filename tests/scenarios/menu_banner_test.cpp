@@ -275,19 +275,7 @@ const FaultCase FAULTS[] = {
      },
      false, nullptr},
     {"fiftymegabytes",
-     [](BannerServer&, httplib::Response& r) {
-         r.set_chunked_content_provider("application/json",
-                                        [sent = size_t{0}](size_t, httplib::DataSink& sink) mutable {
-                                            const std::string chunk(64 * 1024, ' ');
-                                            if (sent >= 50u * 1024 * 1024)
-                                            {
-                                                sink.done();
-                                                return true;
-                                            }
-                                            sent += chunk.size();
-                                            return sink.write(chunk.data(), chunk.size());
-                                        });
-     },
+     [](BannerServer&, httplib::Response& r) { LocalHttpServer::Stream(r, 50u * 1024 * 1024, "application/json"); },
      false, nullptr},
     {"notapicture",
      [](BannerServer& s, httplib::Response& r) {

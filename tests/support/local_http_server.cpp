@@ -61,4 +61,19 @@ bool LocalHttpServer::stalled() const
     return stalled_ > 0;
 }
 
+void LocalHttpServer::Stream(httplib::Response& response, size_t bytes, const char* contentType)
+{
+    response.set_chunked_content_provider(contentType,
+                                          [bytes, sent = size_t{0}](size_t, httplib::DataSink& sink) mutable {
+                                              const std::string chunk(64 * 1024, ' ');
+                                              if (sent >= bytes)
+                                              {
+                                                  sink.done();
+                                                  return true;
+                                              }
+                                              sent += chunk.size();
+                                              return sink.write(chunk.data(), chunk.size());
+                                          });
+}
+
 } // namespace testing_support

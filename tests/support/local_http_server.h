@@ -44,6 +44,10 @@ class LocalHttpServer
     // A handler is stalled now.
     bool stalled() const;
 
+    // Answers `bytes` spaces in chunks, without announcing the length first (a reply found too large only
+    // as it arrives).
+    static void Stream(httplib::Response& response, size_t bytes, const char* contentType);
+
   private:
     std::unique_ptr<httplib::Server> server_;
     int port_ = -1;
