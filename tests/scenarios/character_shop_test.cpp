@@ -164,6 +164,25 @@ TEST_F(CharacterShopTest, TappingTheSelectedEntryDoesNothing)
     EXPECT_EQ(PurchaseSounds(), 0);
 }
 
+TEST_F(CharacterShopTest, TheBottomBannerAdvertShowsWhileTheShopIsOpen)
+{
+    OpenShopWith(10);
+    auto bottom = [&] {
+        for (const auto& b : h.ads().banners)
+        {
+            if (b.position == engine::AdvertisingService::Position::BOTTOM)
+            {
+                return b.visible;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(bottom());
+    menu.Click("ShopDialog/Close", 30);
+    EXPECT_FALSE(menu.Shown("ShopDialog"));
+    EXPECT_FALSE(bottom());
+}
+
 TEST_F(CharacterShopTest, AFreeCharacterShowsItsPriceOfNothingAndCostsNothing)
 {
     menu.TutorialSeen();

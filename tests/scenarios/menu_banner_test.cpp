@@ -9,7 +9,9 @@
 // leaving the menu ends the routine and its request.
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/time.h"
 #include "engine/net/curl/curl_http_client.h"
+#include "engine/platform/headless/scripted_input.h"
 #include "engine/render/image.h"
 #include "engine/render/sprite_library.h"
 #include "engine/ui/ui_image.h"
@@ -204,8 +206,11 @@ TEST_F(MenuBannerServerTest, AGoodReplyShowsTheServedPictureAndATapOpensItsLink)
     h.Step(30);
     menu.Click("BannerDialog/Picture");
     EXPECT_EQ(h.urls().links(), (std::vector<std::string>{"https://store.example/quarrapin"}));
-    menu.Click("BannerDialog/Close", 30);
+    // The back key closes the banner, and asks nothing.
+    engine::ScriptedInput::Of(h.runtime()).Back(engine::Time::frameCount());
+    h.Step(30);
     EXPECT_FALSE(Banner().isOpen());
+    EXPECT_EQ(game::Dialog::Front(), nullptr) << "no Quit ? question";
     ExpectTheMenuWorks();
 }
 
