@@ -42,7 +42,6 @@ using engine::UiBuilder;
 using engine::UiLayout;
 using engine::Vec2;
 
-const engine::Color GOLD{1.0f, 0.85f, 0.3f, 1.0f};
 constexpr Vec2 LEFT{0.0f, 0.5f};
 
 // Level and gems on a dark bar at the top left, as the play scene shows them.
@@ -104,7 +103,7 @@ void BuildGemMachine(GameObject& canvas, game::MainMenu& menu)
     GameObject& pill = MakeDecoration(canvas, "GemMachineDisplay",
                                       UiLayout::At({150.0f, -242.0f}, {210.0f, 66.0f}, LEFT), "UI/PanelDark")
                            .gameObject();
-    engine::UiText& text = UiBuilder::CreateText(pill, "GemMachineText", UiLayout::Fill(6.0f), "", 36.0f, GOLD);
+    engine::UiText& text = UiBuilder::CreateText(pill, "GemMachineText", UiLayout::Fill(6.0f), "", 36.0f, GOLD_INK);
     text.bold = true;
     menu.gemMachineText = &text;
 }

@@ -28,6 +28,8 @@ namespace content
 
 // Dark brown ink of texts on the cream panels.
 inline const engine::Color PANEL_INK{0.36f, 0.2f, 0.08f, 1.0f};
+// Gold of headlines and counters on dark backings.
+inline const engine::Color GOLD_INK{1.0f, 0.85f, 0.3f, 1.0f};
 
 struct DialogParts
 {

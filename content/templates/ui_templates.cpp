@@ -36,7 +36,6 @@ constexpr int TUTORIAL_SORT_ORDER = 20;
 constexpr int SAVE_NOTICE_SORT_ORDER = 1000;
 // Long enough to read a sentence.
 constexpr float SAVE_NOTICE_SECONDS = 6.0f;
-const engine::Color GOLD{1.0f, 0.85f, 0.3f, 1.0f};
 
 struct Step
 {
@@ -65,7 +64,7 @@ game::TutorialSteps::Page BuildPage(GameObject& canvas, const Step& step, int in
     engine::RectTransform& page = UiBuilder::CreateRect(canvas, step.state, UiLayout::Fill());
     GameObject& p = page.gameObject();
     engine::UiText& headline = UiBuilder::CreateText(p, "Headline", UiLayout::At({0.0f, 232.0f}, {1100.0f, 80.0f}),
-                                                     step.headline, 58.0f, GOLD);
+                                                     step.headline, 58.0f, GOLD_INK);
     headline.bold = true;
 
     engine::UiImage& stage = UiBuilder::CreateImage(p, "Stage", UiLayout::At({0.0f, 25.0f}, {620.0f, 330.0f}),

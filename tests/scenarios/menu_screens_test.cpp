@@ -6,8 +6,6 @@
 // is also saved there as a PNG, to look at.
 #include "engine/core/assets.h"
 #include "engine/net/curl/curl_http_client.h"
-#include "engine/platform/headless/offscreen_target.h"
-#include "engine/render/render_system.h"
 #include "engine/store/key_value_store.h"
 #include "game/state/attributes.h"
 #include "game/state/strings.h"
@@ -15,11 +13,10 @@
 #include "game/ui/main_menu.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/menu_fixture.h"
+#include "tests/support/screen_shots.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -35,33 +32,20 @@ class MenuScreensTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        target = std::make_unique<engine::OffscreenTarget>(1280, 720);
-        ASSERT_TRUE(target->ok());
-        render = &h.runtime().GetOrAddSystem<engine::RenderSystem>();
-        render->SetTarget(target.get());
+        ASSERT_TRUE(shots.ok());
     }
-    void TearDown() override
-    {
-        render->SetTarget(nullptr);
-    }
-    // The frame after the opening animations settled, saved when asked for.
     void Shot(const std::string& name)
     {
-        h.Step(30);
-        if (const char* dir = std::getenv("QUARRAPIN_SHOT_DIR"))
-        {
-            EXPECT_TRUE(target->SavePng(std::filesystem::path(dir) / ("menu_" + name + ".png"))) << name;
-        }
+        shots.Shot(name);
     }
     uint32_t Px(int x, int y)
     {
-        return target->PixelAt(x, y) & 0xffffffu;
+        return shots.Px(x, y);
     }
 
     AppHarness h;
     MenuScene menu{h};
-    std::unique_ptr<engine::OffscreenTarget> target;
-    engine::RenderSystem* render = nullptr;
+    testing_support::ScreenShots shots{h, "menu"};
 };
 
 TEST_F(MenuScreensTest, TheMachineShowsItsOfferOrItsCountdown)

@@ -4,8 +4,6 @@
 // a PNG, to look at.
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
-#include "engine/platform/headless/offscreen_target.h"
-#include "engine/render/render_system.h"
 #include "engine/store/key_value_store.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/hud_controller.h"
@@ -15,13 +13,11 @@
 #include "game/state/strings.h"
 #include "game/ui/dialog.h"
 #include "tests/support/play_fixture.h"
+#include "tests/support/screen_shots.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
-#include <memory>
 
 namespace
 {
@@ -33,42 +29,25 @@ class HudScreensTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        target = std::make_unique<engine::OffscreenTarget>(1280, 720);
-        ASSERT_TRUE(target->ok());
-        render = &h.runtime().GetOrAddSystem<engine::RenderSystem>();
-        render->SetTarget(target.get());
+        ASSERT_TRUE(shots.ok());
         h.app().store().SetInt(game::Strings::SHOW_GAME_TUTORIAL, 1);
         game::Attributes::lives(3);
         game::LevelManager::PlayLevel(1);
         ASSERT_TRUE(play.StepUntilSceneChange(5));
         h.Step(2);
     }
-    void TearDown() override
+    void Shot(const std::string& name)
     {
-        if (render)
-        {
-            render->SetTarget(nullptr);
-        }
-    }
-    // The frame after the opening animations settled, saved when asked for.
-    engine::Image Shot(const std::string& name)
-    {
-        h.Step(30);
-        if (const char* dir = std::getenv("QUARRAPIN_SHOT_DIR"))
-        {
-            EXPECT_TRUE(target->SavePng(std::filesystem::path(dir) / ("hud_" + name + ".png"))) << name;
-        }
-        return target->Capture();
+        shots.Shot(name);
     }
     uint32_t Px(int x, int y)
     {
-        return target->PixelAt(x, y) & 0xffffffu;
+        return shots.Px(x, y);
     }
 
     AppHarness h;
     PlayScene play{h};
-    std::unique_ptr<engine::OffscreenTarget> target;
-    engine::RenderSystem* render = nullptr;
+    testing_support::ScreenShots shots{h, "hud"};
 };
 
 struct Screen
