@@ -64,10 +64,11 @@ struct World
     const char* background;
     Color road;
 };
-const World WORLDS[PAGES] = {{"Map/Sand", {0.78f, 0.6f, 0.38f, 1.0f}},
-                             {"Map/Sand", {0.82f, 0.9f, 1.0f, 1.0f}},
-                             {"Map/Sand", {0.45f, 0.4f, 0.45f, 1.0f}},
-                             {"Map/Top", {0.9f, 0.72f, 0.42f, 1.0f}}};
+// The three level sets' worlds, then the summit; the road is tinted to its world.
+const World WORLDS[PAGES] = {{"Map/World1", {0.86f, 0.7f, 0.48f, 1.0f}},
+                             {"Map/World2", {0.68f, 0.78f, 0.9f, 1.0f}},
+                             {"Map/World3", {0.62f, 0.55f, 0.6f, 1.0f}},
+                             {"Map/Top", {0.95f, 0.8f, 0.55f, 1.0f}}};
 
 game::MapSelector* Map()
 {
@@ -132,26 +133,21 @@ void Road(GameObject& page, Vec2 from, Vec2 to, Color color)
 {
     const Vec2 middle{(from.x + to.x) * 0.5f, (from.y + to.y) * 0.5f};
     const Vec2 size{std::abs(to.x - from.x) + ROAD_WIDTH, std::abs(to.y - from.y) + ROAD_WIDTH};
-    engine::UiImage& road = UiBuilder::CreateImage(page, "Road", UiLayout::At(middle, size), "Map/Road", color);
-    road.raycastTarget = false;
+    MakeDecoration(page, "Road", UiLayout::At(middle, size), "Map/Road").color = color;
 }
 
 void MakeSmallChest(GameObject& page, int level, Vec2 at)
 {
-    engine::UiImage& chest =
-        UiBuilder::CreateImage(page, "SmallChest" + std::to_string(level),
-                               UiLayout::At({at.x, at.y + 8.0f}, {48.0f, 42.0f}), "Map/ChestSmall");
-    chest.raycastTarget = false;
+    engine::UiImage& chest = MakeDecoration(page, "SmallChest" + std::to_string(level),
+                                            UiLayout::At({at.x, at.y + 8.0f}, {48.0f, 42.0f}), "Map/ChestSmall");
     auto& marker = chest.gameObject().AddComponent<game::SmallChest>();
     marker.level = level;
     marker.disableChest = "Map/ChestLocked";
-    const Vec2 starAt[3] = {{-15.0f, 27.0f}, {0.0f, 31.0f}, {15.0f, 27.0f}};
+    const Vec2 starAt[3] = {{-17.0f, 28.0f}, {0.0f, 33.0f}, {17.0f, 28.0f}};
     for (int i = 0; i < 3; ++i)
     {
-        engine::UiImage& star = UiBuilder::CreateImage(chest.gameObject(), "Star" + std::to_string(i + 1),
-                                                       UiLayout::At(starAt[i], {17.0f, 17.0f}), "UI/StarFilled");
-        star.raycastTarget = false;
-        marker.stars.emplace_back(&star);
+        marker.stars.emplace_back(&MakeDecoration(chest.gameObject(), "Star" + std::to_string(i + 1),
+                                                  UiLayout::At(starAt[i], {21.0f, 21.0f}), "UI/StarFilled"));
     }
 }
 
@@ -166,12 +162,10 @@ void MakeDoor(GameObject& page, const MapGroup& group, Vec2 at, float scale)
     engine::UiImage& pyramid = UiBuilder::CreateImage(d, "Pyramid", UiLayout::Fill(), "Map/Pyramid");
     auto& button = pyramid.gameObject().AddComponent<engine::Button>();
     // In the pyramid's own pixels, the entrance's frame and slab sit at the bottom middle.
-    engine::UiImage& border = UiBuilder::CreateImage(
+    engine::UiImage& border = MakeDecoration(
         d, "Border", UiLayout::At({0.0f, -56.0f * scale}, {96.0f * scale, 108.0f * scale}), "Map/DoorBorder");
-    border.raycastTarget = false;
-    engine::UiImage& slab = UiBuilder::CreateImage(
+    engine::UiImage& slab = MakeDecoration(
         d, "Slab", UiLayout::At({0.0f, -60.0f * scale}, {72.0f * scale, 92.0f * scale}), "Map/PyramidDoor");
-    slab.raycastTarget = false;
 
     auto& door = d.AddComponent<game::PyramidDoor>();
     door.activeValue = group.door;
@@ -192,14 +186,12 @@ void MakeDoor(GameObject& page, const MapGroup& group, Vec2 at, float scale)
     const std::string label = group.IsEnding()            ? "The end"
                               : group.first == group.last ? TwoDigits(group.first)
                                                           : TwoDigits(group.first) + " - " + TwoDigits(group.last);
-    engine::UiImage& plaque =
-        UiBuilder::CreateImage(page, "Plaque" + std::to_string(group.door),
-                               UiLayout::At({at.x, at.y - 36.0f}, {116.0f, 38.0f}), "UI/PanelDark");
-    plaque.raycastTarget = false;
+    const float plaqueWidth = group.IsEnding() ? 140.0f : 116.0f;
+    engine::UiImage& plaque = MakeDecoration(page, "Plaque" + std::to_string(group.door),
+                                             UiLayout::At({at.x, at.y - 36.0f}, {plaqueWidth, 38.0f}), "UI/PanelDark");
     engine::UiText& text = UiBuilder::CreateText(plaque.gameObject(), "Text", UiLayout::Fill(), label, 24.0f);
     text.bold = true;
     text.verticalAlignment = engine::TextStyle::VerticalAlign::MIDDLE;
-    text.raycastTarget = false;
 }
 
 // One page: its world, the road through it, its doors and chests.
@@ -211,7 +203,7 @@ void BuildPage(GameObject& content, int p)
     at.size = {0.0f, 0.0f};
     GameObject& page = UiBuilder::CreateRect(content, "Page" + std::to_string(p), at).gameObject();
     const World& world = WORLDS[p];
-    UiBuilder::CreateImage(page, "Ground", UiLayout::Fill(), world.background).raycastTarget = false;
+    MakeDecoration(page, "Ground", UiLayout::Fill(), world.background);
 
     const std::vector<std::vector<Stop>> rows = Rows(StopsOn(p));
     if (rows.size() > 3)
@@ -267,13 +259,25 @@ void BuildPage(GameObject& content, int p)
             MakeSmallChest(page, stop->level, where);
         }
     }
+    if (p == LAST_PAGE)
+    {
+        // The summit of the map, above the last door.
+        engine::UiImage& ribbon =
+            MakeDecoration(page, "SummitRibbon", UiLayout::At({0.0f, 150.0f}, {520.0f, 110.0f}), "UI/Ribbon");
+        engine::UiText& title =
+            UiBuilder::CreateText(ribbon.gameObject(), "Title", UiLayout::Fill(14.0f), "The summit", 46.0f);
+        title.bold = true;
+        title.rectTransform()->anchoredPosition = {0.0f, 6.0f};
+    }
 }
 
 void BuildPopoutMenu(GameObject& canvas, game::MapSelector& map)
 {
     constexpr float SIZE = 96.0f;
-    // The panel reaches left from under the menu button; closed, it is a square behind it.
-    UiLayout panelAt = UiLayout::At({-30.0f, -62.0f}, {3.0f * SIZE + 40.0f, SIZE}, {1.0f, 1.0f});
+    constexpr float PANEL_HEIGHT = 64.0f;
+    // The panel reaches left from under the menu button; closed, it is a square hidden behind it.
+    UiLayout panelAt = UiLayout::At({-30.0f - SIZE * 0.5f + PANEL_HEIGHT * 0.5f, -62.0f},
+                                    {3.0f * SIZE + 20.0f, PANEL_HEIGHT}, {1.0f, 1.0f});
     panelAt.pivot = {1.0f, 0.5f};
     engine::UiImage& panel = UiBuilder::CreateImage(canvas, "MenuPanel", panelAt, "UI/PanelDark");
     panel.gameObject().AddComponent<engine::RectMask>();
@@ -289,7 +293,8 @@ void BuildPopoutMenu(GameObject& canvas, game::MapSelector& map)
     map.soundIcon = sound.gameObject().GetComponent<engine::UiImage>();
     map.soundOnSprite = "UI/ButtonSoundOn";
     map.soundOffSprite = "UI/ButtonSoundOff";
-    MakeIconButton(panel.gameObject(), "HomeButton", "UI/ButtonHome", {SIZE * 1.5f + 14.0f, 0.0f}, SIZE - 12.0f,
+    MakeIconButton(panel.gameObject(), "HomeButton", "UI/ButtonHome", {PANEL_HEIGHT * 1.5f + 14.0f, 0.0f},
+                   PANEL_HEIGHT - 6.0f,
                    [] {
                        if (Map())
                        {

@@ -113,10 +113,8 @@ void MakeLargeChest(GameObject& parent, int level, const UiLayout& layout)
     for (int i = 0; i < 3; ++i)
     {
         const float size = i == 1 ? 56.0f : 46.0f;
-        engine::UiImage& star = UiBuilder::CreateImage(s, "Star" + std::to_string(i + 1),
-                                                       UiLayout::At(starAt[i], {size, size}), "UI/StarFilled");
-        star.raycastTarget = false;
-        behaviour.stars.emplace_back(&star);
+        behaviour.stars.emplace_back(
+            &MakeDecoration(s, "Star" + std::to_string(i + 1), UiLayout::At(starAt[i], {size, size}), "UI/StarFilled"));
     }
     button.onClick.push_back([chestRef = engine::Ref<game::LargeChest>(&behaviour)] {
         if (game::LargeChest* c = chestRef.get())
@@ -205,12 +203,10 @@ void BuildEndingRoom(GameObject& root)
     GameObject& panel = BuildRoom(root, "Congratulations!", {900.0f, 500.0f});
     MakePanelText(panel, "Message", "You have finished every level!", {0.0f, 120.0f}, {800.0f, 70.0f}, 44.0f).bold =
         true;
-    engine::UiImage& treasure = UiBuilder::CreateImage(
-        panel, "Treasure", UiLayout::At({-170.0f, -25.0f}, {220.0f, 220.0f}), "Items/TreasureOpen");
-    treasure.frame = 5;
-    treasure.raycastTarget = false;
-    UiBuilder::CreateImage(panel, "Star", UiLayout::At({60.0f, 5.0f}, {96.0f, 96.0f}), "UI/StarFilled").raycastTarget =
-        false;
+    // The treasure chest of the play scene, open on its last frame.
+    MakeDecoration(panel, "Treasure", UiLayout::At({-170.0f, -25.0f}, {220.0f, 220.0f}), "Items/TreasureOpen").frame =
+        5;
+    MakeDecoration(panel, "Star", UiLayout::At({60.0f, 5.0f}, {96.0f, 96.0f}), "UI/StarFilled");
     engine::UiText& stars = MakePanelText(panel, "Stars", "", {230.0f, 5.0f}, {240.0f, 80.0f}, 52.0f);
     stars.bold = true;
     root.AddComponent<game::StarTotal>().text = &stars;
