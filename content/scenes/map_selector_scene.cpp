@@ -14,6 +14,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/render/sprite_preloader.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_mask.h"
@@ -350,6 +351,12 @@ void BuildMapScene(engine::Runtime& rt)
     }
     auto& scroll = view.gameObject().AddComponent<game::ScrollController>();
     map.scrollController = &scroll;
+    // The pages out of view are decoded in the frames after the first, so no glide stalls on one.
+    auto& preloader = controller.AddComponent<engine::SpritePreloader>();
+    for (const World& world : WORLDS)
+    {
+        preloader.sprites.push_back(world.background);
+    }
 
     MakeIconButton(c, "BackButton", "UI/ButtonBack", {78.0f, -62.0f}, 96.0f,
                    [] {

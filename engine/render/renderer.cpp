@@ -372,11 +372,6 @@ bool Renderer::DrawSprite(const SpriteDraw& d)
     {
         return false;
     }
-    const Sprite* sprite = SpriteLibrary::Find(d.sprite);
-    if (!sprite || sprite->image.empty())
-    {
-        return false;
-    }
     // Whole pixels for the size first, so a mirrored copy covers the same pixels.
     int w = static_cast<int>(std::lround(std::fabs(d.rect.width)));
     int h = static_cast<int>(std::lround(std::fabs(d.rect.height)));
@@ -401,6 +396,12 @@ bool Renderer::DrawSprite(const SpriteDraw& d)
     }
     if (m.clipped &&
         (right <= m.clip.x || bottom <= m.clip.y || left >= m.clip.x + m.clip.w || top >= m.clip.y + m.clip.h))
+    {
+        return false;
+    }
+    // Only now the picture: one that is never on screen is never decoded (the map's pages above and below).
+    const Sprite* sprite = SpriteLibrary::Find(d.sprite);
+    if (!sprite || sprite->image.empty())
     {
         return false;
     }

@@ -181,6 +181,12 @@ const SpriteInfo* SpriteLibrary::Info(std::string_view path)
     return e ? &e->info : nullptr;
 }
 
+bool SpriteLibrary::IsLoaded(std::string_view path)
+{
+    Entry* e = Lookup(path, false);
+    return e && e->sprite;
+}
+
 int SpriteLibrary::FrameIndex(std::string_view path, std::string_view frameName)
 {
     const SpriteInfo* info = Info(path);

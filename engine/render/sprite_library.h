@@ -37,6 +37,8 @@ class SpriteLibrary
     static const Sprite* Find(std::string_view path);
     // The manifest's description, without decoding the image.
     static const SpriteInfo* Info(std::string_view path);
+    // Whether the pixels are decoded already (Find then costs nothing).
+    static bool IsLoaded(std::string_view path);
     // The index of a named frame of a sheet, or -1.
     static int FrameIndex(std::string_view path, std::string_view frameName);
     // Every path the manifest lists.

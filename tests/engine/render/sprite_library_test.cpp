@@ -1,7 +1,10 @@
 // Sprites by resource path: the build's manifest, PNGs without an entry, broken files.
 #include "engine/anim/sprite_catalog.h"
 #include "engine/core/assets.h"
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
 #include "engine/render/sprite_library.h"
+#include "engine/render/sprite_preloader.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -170,6 +173,35 @@ TEST_F(SpriteLibraryTest, SpritesAddedAtRunTimeReplaceAndBumpTheVersion)
     SpriteLibrary::Remove("Banner/today");
     SpriteLibrary::Add("Banner/other", Image(1, 1));
     EXPECT_EQ(SpriteLibrary::Find("Banner/today"), nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(SpriteLibraryTest, APreloaderDecodesOnePictureAFrameAfterTheFirstFrame)
+{
+    for (const char* name : {"a", "b", "c"})
+    {
+        ASSERT_TRUE(engine::SavePng(Image(8, 8, Image::Pack(1, 2, 3)),
+                                    dir.path() / ("sprites/Chars/" + std::string(name) + ".png")));
+    }
+    SpriteLibrary::Find("Chars/b"); // already on screen
+    engine::Runtime rt;
+    auto& preloader = rt.CreateObject("Preloader").AddComponent<engine::SpritePreloader>();
+    preloader.sprites = {"Chars/a", "Chars/b", "Chars/c", "Chars/missing"};
+    rt.RunFrame();
+    EXPECT_FALSE(SpriteLibrary::IsLoaded("Chars/a")) << "the first frame is left to what it shows";
+    rt.RunFrame();
+    EXPECT_TRUE(SpriteLibrary::IsLoaded("Chars/a"));
+    EXPECT_FALSE(SpriteLibrary::IsLoaded("Chars/c"));
+    rt.RunFrame(); // b is loaded: straight on to c
+    EXPECT_TRUE(SpriteLibrary::IsLoaded("Chars/c"));
+    EXPECT_FALSE(preloader.done());
+    rt.RunFrame();
+    EXPECT_TRUE(preloader.done());
+    EXPECT_TRUE(log.Contains("Chars/missing")) << "a missing picture is reported as any look-up reports it";
 }
 
 } // namespace
