@@ -13,6 +13,7 @@
 #include "engine/render/screen.h"
 #include "engine/store/key_value_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/ui_image.h"
@@ -574,5 +575,39 @@ INSTANTIATE_TEST_SUITE_P(Summits, SummitDoorTest,
                          ::testing::Values(Summit{"LevelNinetyReachedStaysShut", 90, false},
                                            Summit{"LevelNinetyDoneOpens", 91, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace
+{
+
+TEST_F(MapTest, ATenLevelRoomShowsFiveChestsAtATimeWithArrowsToItsEnds)
+{
+    Reached(20);
+    Open();
+    game::RoomController& room = OpenRoom(Door(11));
+    GameObject& back = Widget(room.gameObject(), "Back");
+    GameObject& next = Widget(room.gameObject(), "Next");
+    auto onScreen = [&](int level) {
+        const engine::RectF r =
+            Widget(Chest(room, level).gameObject(), "Chest").GetComponent<engine::RectTransform>()->screenRect();
+        return r.x >= 0.0f && r.x + r.width <= 1280.0f &&
+               room.gameObject().GetComponent<engine::Canvas>()->Raycast({r.x + r.width / 2, r.y + r.height / 2}) ==
+                   &Widget(Chest(room, level).gameObject(), "Chest");
+    };
+    EXPECT_FALSE(back.activeSelf());
+    EXPECT_TRUE(next.activeSelf());
+    EXPECT_TRUE(onScreen(15));
+    EXPECT_FALSE(onScreen(16)) << "clipped by the strip";
+
+    Click(next);
+    EXPECT_TRUE(back.activeSelf());
+    EXPECT_FALSE(next.activeSelf());
+    EXPECT_TRUE(onScreen(20));
+    EXPECT_FALSE(onScreen(15));
+    TapChest(Chest(room, 20));
+    EXPECT_EQ(scene(), "GamePlay");
+    EXPECT_EQ(LevelManager::level, 20);
+}
 
 } // namespace
