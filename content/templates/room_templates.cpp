@@ -21,6 +21,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "game/levels/level_manager.h"
+#include "game/ui/dialog.h"
 #include "game/ui/gui_animation_event.h"
 #include "game/ui/large_chest.h"
 #include "game/ui/map_selector.h"
@@ -70,6 +71,9 @@ GameObject& BuildRoom(GameObject& root, const std::string& title, Vec2 panelSize
             r->Close();
         }
     };
+
+    // The back key closes the room before it leaves the map.
+    root.AddComponent<game::Dialog>().onBack = close;
 
     // A tap beside the panel closes the room too.
     engine::UiImage& veil = UiBuilder::CreateImage(root, "Veil", UiLayout::Fill(), {}, {0.03f, 0.02f, 0.08f, 0.6f});

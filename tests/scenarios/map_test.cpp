@@ -611,3 +611,31 @@ TEST_F(MapTest, ATenLevelRoomShowsFiveChestsAtATimeWithArrowsToItsEnds)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(MapTest, TheBackKeyClosesAnOpenRoomFirstAndIsRefusedWhileADoorUnlocks)
+{
+    Reached(12);
+    Open();
+    game::RoomController& room = OpenRoom(Door(11));
+    auto& input = engine::ScriptedInput::Of(h.runtime());
+    input.Back(engine::Time::frameCount());
+    h.Step(30);
+    EXPECT_FALSE(room.isShown());
+    EXPECT_EQ(scene(), MAP);
+    input.Back(engine::Time::frameCount());
+    ASSERT_TRUE(StepUntilSceneChange(3));
+    EXPECT_EQ(scene(), "MainMenu");
+
+    LevelManager::unlockLevel = 11;
+    Open();
+    ASSERT_TRUE(map().isUnlocking);
+    input.Back(engine::Time::frameCount());
+    h.Step(20);
+    EXPECT_EQ(scene(), MAP);
+    EXPECT_FALSE(h.runtime().scenes().HasPending());
+}
+
+} // namespace
