@@ -1,6 +1,7 @@
 # The two commands of the README: `make run` starts the game, `make test`
 # builds and passes the tests. Both install missing Debian packages first.
 BUILD      ?= build
+BUILD_WEB  ?= build-web
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
@@ -8,7 +9,7 @@ WERROR     ?= ON
 FUZZ_SECONDS ?= 20
 ARGS       ?=
 
-.PHONY: deps configure build run test test-fast test-asan bench fuzz verify clean format
+.PHONY: deps configure build run test test-fast test-asan bench fuzz verify clean format web test-web serve-web
 
 deps:
 	@scripts/install-deps
@@ -64,8 +65,20 @@ bench: deps
 	@cmake --build build-release -j $(JOBS)
 	@for b in build-release/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
+# The game as a WebAssembly page in $(BUILD_WEB)/ (the assets come from $(BUILD)).
+web: build
+	@BUILD=$(BUILD) BUILD_WEB=$(BUILD_WEB) JOBS=$(JOBS) WERROR=$(WERROR) scripts/build-web
+
+# The page played by touch in headless Chromium (CI runs it after `make test`).
+test-web: web
+	@BUILD_WEB=$(BUILD_WEB) scripts/test-web
+
+# The page for a phone on the same network: http://<this machine>:8080/
+serve-web: web
+	@node scripts/serve-web.js $(BUILD_WEB) --port $(or $(PORT),8080)
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BUILD_WEB)

@@ -95,7 +95,7 @@ std::unique_ptr<AudioBackend> Silent(const std::string& reason)
 
 std::unique_ptr<AudioBackend> OpenSdlAudio(const SdlAudioOptions& options)
 {
-    QuietAlsa quiet;
+    [[maybe_unused]] QuietAlsa quiet; // an empty guard where there is no ALSA
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
         return Silent(std::string("no audio driver (") + SDL_GetError() + ")");

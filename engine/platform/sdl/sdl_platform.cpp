@@ -4,12 +4,8 @@
 #include "engine/net/curl/curl_http_client.h"
 #include "engine/platform/sdl/sdl_audio.h"
 #include "engine/platform/sdl/sdl_clipboard.h"
-#include "engine/platform/sdl/sdl_input.h"
 #include "engine/platform/sdl/sdl_url_opener.h"
-#include "engine/render/screen.h"
 #include "engine/store/clock.h"
-
-#include <SDL.h>
 
 #include <thread>
 
@@ -66,9 +62,9 @@ std::unique_ptr<Clock> SdlPlatform::OpenClock()
 
 Platform::Events SdlPlatform::PumpEvents(InputSystem& input)
 {
-    Events events;
     if (!window_)
     {
+        Events events;
         events.closed = true;
         return events;
     }
@@ -78,26 +74,7 @@ Platform::Events SdlPlatform::PumpEvents(InputSystem& input)
         paced_ = true;
         due_ = SteadyClock::now();
     }
-    SdlScreenView view{window_->windowWidth(), window_->windowHeight(), window_->pixelWidth(), window_->pixelHeight()};
-    SDL_Event event;
-    while (SDL_PollEvent(&event))
-    {
-        if (event.type == SDL_QUIT)
-        {
-            events.closed = true;
-        }
-        if (event.type == SDL_WINDOWEVENT)
-        {
-            view = {window_->windowWidth(), window_->windowHeight(), window_->pixelWidth(), window_->pixelHeight()};
-            // Resized, exposed or shown again: the window's pixels must be drawn afresh.
-            events.redraw = true;
-        }
-        FeedSdlEvent(event, input, view);
-    }
-    // The pointer converts with the window's current size even while frames are not being drawn.
-    Screen::Set(window_->pixelWidth(), window_->pixelHeight(), window_->pixelsPerPoint());
-    events.visible = window_->visible();
-    return events;
+    return window_->PumpEvents(input);
 }
 
 void SdlPlatform::Present()

@@ -1,6 +1,8 @@
 #include "engine/platform/sdl/window.h"
 
 #include "engine/core/log.h"
+#include "engine/platform/sdl/sdl_input.h"
+#include "engine/render/screen.h"
 
 #include <SDL.h>
 
@@ -166,6 +168,31 @@ std::string Window::driverName() const
         return info.name;
     }
     return "unknown";
+}
+
+Platform::Events Window::PumpEvents(InputSystem& input)
+{
+    Platform::Events events;
+    SdlScreenView view{windowWidth(), windowHeight(), pixelWidth(), pixelHeight()};
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+    {
+        if (event.type == SDL_QUIT)
+        {
+            events.closed = true;
+        }
+        if (event.type == SDL_WINDOWEVENT)
+        {
+            view = {windowWidth(), windowHeight(), pixelWidth(), pixelHeight()};
+            // Resized, exposed or shown again: the window's pixels must be drawn afresh.
+            events.redraw = true;
+        }
+        FeedSdlEvent(event, input, view);
+    }
+    // The pointer converts with the window's current size even while frames are not being drawn.
+    Screen::Set(pixelWidth(), pixelHeight(), pixelsPerPoint());
+    events.visible = visible();
+    return events;
 }
 
 } // namespace engine

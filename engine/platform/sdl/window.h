@@ -3,7 +3,9 @@
 // resizable (the view letterboxes), high-DPI aware. It draws with SDL's
 // software renderer straight into the window's framebuffer, which costs far
 // less CPU than a GL renderer over a software rasteriser; `accelerated`
-// asks for the GPU renderer instead where one exists.
+// asks for the GPU renderer instead where one exists. In the web page the
+// window is the page's canvas (WebPlatform asks for WebGL there).
+#include "engine/platform/platform.h"
 #include "engine/render/render_target.h"
 
 #include <memory>
@@ -53,6 +55,10 @@ class Window : public RenderTarget
     bool visible() const;
     // The name of the SDL render driver in use ("software", "opengl", ...).
     std::string driverName() const;
+
+    // Before each frame: hands SDL's events since the last frame to the input system (in this window's
+    // screen pixels) and keeps the screen size current; what they asked of the host.
+    Platform::Events PumpEvents(InputSystem& input);
 
   private:
     Window() = default;
