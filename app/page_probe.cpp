@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/levels/level_manager.h"
 #include "game/state/attributes.h"
+#include "game/ui/tutorial_dialog.h"
 
 #include <emscripten/emscripten.h>
 #include <nlohmann/json.hpp>
@@ -85,7 +86,7 @@ void RecordFrame(double milliseconds, bool shown)
 } // namespace page_probe
 
 // {"frame", "scene", "level", "lives", "livesAtStart", "highest", "stars": [level 0..3], "touches" (fingers
-//  down in the last frame), "framesShown",
+//  down in the last frame), "tutorial" (the first-play tutorial shows), "framesShown",
 //  "firstFrameMs", "frameMs": {"mean", "worst", "frames"}}
 extern "C" EMSCRIPTEN_KEEPALIVE const char* quarrapin_state()
 {
@@ -112,6 +113,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quarrapin_state()
                    {"highest", game::Attributes::highest_level()},
                    {"stars", stars},
                    {"touches", engine::Input::touchCount()},
+                   {"tutorial", !rt.FindAll<game::TutorialDialog>().empty()},
                    {"framesShown", t.shown},
                    {"firstFrameMs", t.firstShownAt},
                    {"frameMs",
