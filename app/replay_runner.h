@@ -2,13 +2,16 @@
 // Plays a level headless with a replay's taps and reports how the play
 // ended: the engine of `quarrapin verify`, `quarrapin replay`, the
 // scenario tests and the simulation benchmarks.
-#include "app/replay.h"
+#include "game/levels/replay.h"
 #include "game/levels/level_data.h"
 
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+
+// The tools name the game's replay format plainly.
+using game::Replay;
 
 namespace engine
 {

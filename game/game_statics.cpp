@@ -4,6 +4,7 @@
 #include "game/audio/sound_manager.h"
 #include "game/editor/level_editor.h"
 #include "game/gameplay/game_manager.h"
+#include "game/gameplay/play_test_recorder.h"
 #include "game/levels/level_list.h"
 #include "game/levels/level_manager.h"
 #include "game/ui/main_menu.h"
@@ -20,6 +21,7 @@ void ResetGameStatics()
     GameManager::instance = nullptr;
     GameManager::isPaidLives = false;
     GameManager::isShowTutorial = false;
+    PlayTestRecorder::lastWin.reset();
     SoundManager::instance = nullptr;
     MainMenu::instance = nullptr;
     MainMenu::isShowTutorial = false;

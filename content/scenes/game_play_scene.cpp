@@ -24,6 +24,7 @@
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/hud_controller.h"
 #include "game/gameplay/lc_dialog.h"
+#include "game/gameplay/play_test_recorder.h"
 #include "game/gameplay/start_hint.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/scenes.h"
@@ -303,6 +304,7 @@ void BuildGamePlayScene(Runtime& rt)
         }
     }
     gm.tutorialTemplate = {"UI/Tutorial"};
+    gmObject.AddComponent<game::PlayTestRecorder>();
     BuildHud(rt, gm);
 }
 

@@ -122,7 +122,12 @@ GameObject& BuildTools(GameObject& canvas, game::LevelEditor& editor, GameObject
     toolbox.toolbox = &area;
     toggleObject.GetComponent<Button>()->onClick.push_back([t = &toolbox] { t->Toogle(); });
 
-    Tool(canvas, "Play", "Editor/ToolPlay", {-56.0f, -44.0f}, [] { Editor()->Play(); }, {1.0f, 1.0f});
+    Button& play = Tool(canvas, "Play", "Editor/ToolPlay", {-56.0f, -44.0f}, [] { Editor()->Play(); }, {1.0f, 1.0f});
+    // The tick on Play while the level as it stands is proven winnable.
+    engine::UiImage& proven = MakeDecoration(play.gameObject(), "Proven",
+                                             UiLayout::At({-6.0f, 6.0f}, {34.0f, 34.0f}, {1.0f, 0.0f}), "UI/Check");
+    proven.gameObject().SetActive(false);
+    editor.proofMark = &proven.gameObject();
     return area;
 }
 

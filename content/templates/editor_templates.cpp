@@ -91,8 +91,13 @@ void RegisterEditorTemplates(engine::TemplateRegistry& templates)
         engine::UiText& label = UiBuilder::CreateText(button.gameObject(), "Name", UiLayout::Fill(10.0f), "", 30.0f,
                                                       engine::Color::White(), engine::TextStyle::Align::LEFT);
         label.raycastTarget = false;
+        engine::UiImage& tick = UiBuilder::CreateImage(
+            button.gameObject(), "Proven", UiLayout::At({-30.0f, 0.0f}, {44.0f, 44.0f}, {1.0f, 0.5f}), "UI/Check");
+        tick.raycastTarget = false;
+        tick.gameObject().SetActive(false);
         auto& entry = root.AddComponent<game::FileEntry>();
         entry.fileName = &label;
+        entry.proofMark = &tick.gameObject();
         button.onClick.push_back([e = &entry] { e->Select(); });
     });
 }

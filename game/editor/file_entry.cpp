@@ -1,8 +1,11 @@
 #include "game/editor/file_entry.h"
 
+#include "engine/core/file_read.h"
+#include "engine/core/game_object.h"
 #include "engine/ui/ui_text.h"
 #include "game/editor/level_editor.h"
 #include "game/editor/save_panel.h"
+#include "game/levels/level_data.h"
 
 #include <filesystem>
 
@@ -16,6 +19,19 @@ void FileEntry::Load(const std::string& entry)
     if (auto* label = fileName.get())
     {
         label->text = levelName;
+    }
+    Refresh();
+}
+
+void FileEntry::Refresh()
+{
+    engine::FileRead text = engine::ReadRegularFile(path, LevelData::MAX_TEXT_BYTES);
+    std::string error;
+    const std::optional<LevelData> level = text.ok() ? LevelData::Create(text.text, &error) : std::nullopt;
+    proven_ = level && level->proof && level->proof->Proves(*level);
+    if (engine::GameObject* mark = proofMark.get())
+    {
+        mark->SetActive(proven_);
     }
 }
 

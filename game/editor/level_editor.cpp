@@ -16,6 +16,7 @@
 #include "game/editor/level_validation.h"
 #include "game/editor/object_control_panel.h"
 #include "game/editor/placed_object.h"
+#include "game/gameplay/play_test_recorder.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/scenes.h"
 #include "game/objects/item.h"
@@ -280,7 +281,11 @@ std::string LevelEditor::GetPath(std::string_view fileName) const
 
 bool LevelEditor::Save(const std::string& fileName)
 {
-    const LevelData record = BuildLevelData();
+    LevelData record = BuildLevelData();
+    if (proof_ && proof_->Proves(record))
+    {
+        record.proof = proof_;
+    }
     const std::string text = record.ToJsonString();
     engine::Log::Info(text);
     std::string reason;
@@ -299,7 +304,8 @@ bool LevelEditor::Save(const std::string& fileName)
         return false;
     }
     const std::string warnings = Warnings(record);
-    ShowStatus("Saved " + *name + (warnings.empty() ? "" : ", but: " + warnings));
+    ShowStatus("Saved " + *name + (record.proof ? ", proven winnable" : "") +
+               (warnings.empty() ? "" : ", but: " + warnings));
     return true;
 }
 
@@ -363,6 +369,10 @@ void LevelEditor::LoadLevel(const std::optional<LevelData>& data)
         return;
     }
     instance->ReplaceContent(*data, false);
+    if (data->proof)
+    {
+        instance->proof_ = data->proof;
+    }
     MarkEdited();
 }
 
@@ -610,6 +620,17 @@ void LevelEditor::CommitEdit()
 {
     dirty_ = false;
     LevelData now = BuildLevelData();
+    // Back from a play-test that reached the treasure: its taps prove this content.
+    if (PlayTestRecorder::lastWin)
+    {
+        if (PlayTestRecorder::lastWin->Proves(now))
+        {
+            proof_ = std::move(PlayTestRecorder::lastWin);
+            ShowStatus("Play-test won: the level is proven winnable");
+        }
+        PlayTestRecorder::lastWin.reset();
+    }
+    RefreshProof(now);
     if (!historyStarted_)
     {
         historyStarted_ = true;
@@ -633,6 +654,27 @@ void LevelEditor::CommitEdit()
     RefreshHistoryButtons();
 }
 
+bool LevelEditor::TakeProof(const LevelProof& proof)
+{
+    const LevelData now = BuildLevelData();
+    if (!proof.Proves(now))
+    {
+        return false;
+    }
+    proof_ = proof;
+    RefreshProof(now);
+    return true;
+}
+
+void LevelEditor::RefreshProof(const LevelData& now)
+{
+    proven_ = proof_ && proof_->Proves(now);
+    if (engine::GameObject* mark = proofMark.get())
+    {
+        mark->SetActive(proven_);
+    }
+}
+
 void LevelEditor::Undo()
 {
     if (engine::Input::GetPointer(0))
@@ -650,6 +692,7 @@ void LevelEditor::Undo()
         return;
     }
     ReplaceContent(*back, true);
+    RefreshProof(*back);
     recovery_.Changed(back->ToJsonString(), engine::Time::time());
     RefreshHistoryButtons();
 }
@@ -671,6 +714,7 @@ void LevelEditor::Redo()
         return;
     }
     ReplaceContent(*again, true);
+    RefreshProof(*again);
     recovery_.Changed(again->ToJsonString(), engine::Time::time());
     RefreshHistoryButtons();
 }

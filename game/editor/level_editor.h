@@ -67,6 +67,8 @@ class LevelEditor : public engine::Behaviour
     engine::Ref<Toast> toast;
     engine::Ref<engine::Button> undoButton;
     engine::Ref<engine::Button> redoButton;
+    // Shown while the content is proven winnable.
+    engine::Ref<engine::GameObject> proofMark;
 
     int backgroundId = 0;
     std::string backgroundPath = DEFAULT_BACKGROUND;
@@ -133,6 +135,17 @@ class LevelEditor : public engine::Behaviour
     // Leaves the editor for the main menu (after the confirmation).
     void Leave();
 
+    // The proof that the content as it stands can be won (from a play-test
+    // that reached the treasure, a solver's win, or a loaded file), or none.
+    // Any edit puts it aside; it comes back only with the very content it
+    // was won with.
+    const LevelProof* proof() const
+    {
+        return proven_ ? &*proof_ : nullptr;
+    }
+    // Keeps a proof for the content it names; a proof of other content is refused.
+    bool TakeProof(const LevelProof& proof);
+
     // The last status message ("" when none).
     const std::string& status() const
     {
@@ -159,8 +172,12 @@ class LevelEditor : public engine::Behaviour
     void RefreshHistoryButtons();
     void CheckBackKey();
 
+    void RefreshProof(const LevelData& now);
+
     EditHistory history_;
     LevelRecovery recovery_;
+    std::optional<LevelProof> proof_;
+    bool proven_ = false;
     std::optional<LevelData> recovered_;
     bool dirty_ = false;
     long dirtyFrame_ = 0;

@@ -44,6 +44,11 @@ void SavePanel::LoadFileList()
     {
         return;
     }
+    // The listed files may have been saved again since the panel last showed.
+    for (FileEntry* entry : Entries())
+    {
+        entry->Refresh();
+    }
     for (const std::string& path : editor->GetFiles())
     {
         if (std::find(fileList.begin(), fileList.end(), path) != fileList.end())

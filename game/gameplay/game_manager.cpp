@@ -10,6 +10,7 @@
 #include "game/ads/admob_controller.h"
 #include "game/gameplay/hud_controller.h"
 #include "game/gameplay/lc_dialog.h"
+#include "game/gameplay/play_test_recorder.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/scenes.h"
 #include "game/objects/item.h"
@@ -245,6 +246,10 @@ void GameManager::FinishLevel(bool complete)
     int level = LevelManager::level;
     if (complete)
     {
+        if (auto* recorder = engine::Runtime::Current().FindBehaviour<PlayTestRecorder>())
+        {
+            recorder->Won();
+        }
         int lives = Attributes::lives();
         if (LCDialog* dialog = h ? h->levelCompleteDialog.get() : nullptr)
         {

@@ -46,6 +46,11 @@ class LevelTextReader final : public nlohmann::json_sax<Json>
     bool number_integer(number_integer_t val) override
     {
         Target target = Next();
+        if (IsProofSlot(target.slot))
+        {
+            return ProofFrame(target, val >= 0 ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(val))
+                                               : std::nullopt);
+        }
         switch (target.slot)
         {
         case Slot::IGNORED:
@@ -68,6 +73,10 @@ class LevelTextReader final : public nlohmann::json_sax<Json>
     bool number_unsigned(number_unsigned_t val) override
     {
         Target target = Next();
+        if (IsProofSlot(target.slot))
+        {
+            return ProofFrame(target, static_cast<std::uint64_t>(val));
+        }
         switch (target.slot)
         {
         case Slot::IGNORED:
@@ -90,6 +99,12 @@ class LevelTextReader final : public nlohmann::json_sax<Json>
     bool number_float(number_float_t val, const string_t& text) override
     {
         Target target = Next();
+        if (IsProofSlot(target.slot))
+        {
+            const bool whole = std::isfinite(val) && std::trunc(val) == val && val >= 0.0 && val < 1e18;
+            return ProofFrame(target, whole ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(val))
+                                            : std::nullopt);
+        }
         switch (target.slot)
         {
         case Slot::IGNORED:
@@ -120,6 +135,15 @@ class LevelTextReader final : public nlohmann::json_sax<Json>
         if (target.slot == Slot::IGNORED)
         {
             return true;
+        }
+        if (target.slot == Slot::PROOF_CHECK)
+        {
+            proof.check = std::move(val);
+            return true;
+        }
+        if (IsProofSlot(target.slot))
+        {
+            return ProofBroken(Path() + " must not be a string");
         }
         if (target.slot != Slot::STRING)
         {
@@ -156,10 +180,22 @@ class LevelTextReader final : public nlohmann::json_sax<Json>
             *target.vector = engine::Vec3{};
             Push(FrameKind::VECTOR, target.vector);
             return true;
+        case Slot::PROOF:
+            // A repeated member replaces the earlier one as a whole.
+            proof = LevelProof{};
+            proofFault.clear();
+            data.proof.reset();
+            Push(FrameKind::PROOF);
+            return true;
         case Slot::IGNORED:
             Push(FrameKind::SKIPPED);
             return true;
         default:
+            if (IsProofSlot(target.slot))
+            {
+                Push(FrameKind::SKIPPED);
+                return ProofBroken(Path() + " must not be an object");
+            }
             return WrongType("an object");
         }
     }
@@ -174,6 +210,10 @@ class LevelTextReader final : public nlohmann::json_sax<Json>
     {
         FrameKind kind = frames.back().kind;
         frames.pop_back();
+        if (kind == FrameKind::PROOF && proofFault.empty())
+        {
+            data.proof = std::move(proof);
+        }
         if (kind == FrameKind::ENTRY)
         {
             ++frames.back().elements;
@@ -195,18 +235,47 @@ class LevelTextReader final : public nlohmann::json_sax<Json>
             data.objects.clear();
             Push(FrameKind::OBJECTS);
             return true;
+        case Slot::PROOF_TAPS:
+            proof.replay.taps.clear();
+            Push(FrameKind::PROOF_TAPS);
+            return true;
+        case Slot::PROOF_TAP:
+            if (proof.replay.taps.size() >= MAX_PROOF_TAPS)
+            {
+                Push(FrameKind::SKIPPED);
+                return ProofBroken("it has more than " + std::to_string(MAX_PROOF_TAPS) + " taps");
+            }
+            proof.replay.taps.emplace_back();
+            Push(FrameKind::PROOF_TAP);
+            return true;
         case Slot::IGNORED:
             Push(FrameKind::SKIPPED);
             return true;
         default:
+            if (IsProofSlot(target.slot))
+            {
+                Push(FrameKind::SKIPPED);
+                return ProofBroken(Path() + " must not be an array");
+            }
             return WrongType("an array");
         }
     }
 
     bool end_array() override
     {
+        const Frame frame = frames.back();
         frames.pop_back();
+        if (frame.kind == FrameKind::PROOF_TAP && frame.elements != 2)
+        {
+            return ProofBroken("a tap must be [down, up]");
+        }
         return true;
+    }
+
+    // The proof read, or why it was left out (a fault in it spoils only it).
+    const std::string& ProofFault() const
+    {
+        return proofFault;
     }
 
     bool parse_error(std::size_t position, const std::string& /*last_token*/,
@@ -240,6 +309,11 @@ class LevelTextReader final : public nlohmann::json_sax<Json>
         ENTRY,
         VECTOR,
         FLOAT,
+        PROOF,
+        PROOF_TAPS,
+        PROOF_TAP,
+        PROOF_FRAME,
+        PROOF_CHECK,
         IGNORED
     };
 
@@ -263,6 +337,9 @@ class LevelTextReader final : public nlohmann::json_sax<Json>
         OBJECTS,
         ENTRY,
         VECTOR,
+        PROOF,
+        PROOF_TAPS,
+        PROOF_TAP,
         SKIPPED
     };
 
@@ -307,6 +384,10 @@ class LevelTextReader final : public nlohmann::json_sax<Json>
             {
                 return Target{Slot::OBJECTS};
             }
+            if (top.key == "proof")
+            {
+                return Target{Slot::PROOF};
+            }
             return Target{};
         case FrameKind::OBJECTS:
             return Target{Slot::ENTRY};
@@ -350,10 +431,51 @@ class LevelTextReader final : public nlohmann::json_sax<Json>
             }
             return Target{};
         }
+        case FrameKind::PROOF:
+            return top.key == "taps"    ? Target{Slot::PROOF_TAPS}
+                   : top.key == "check" ? Target{Slot::PROOF_CHECK}
+                                        : Target{};
+        case FrameKind::PROOF_TAPS:
+            return Target{Slot::PROOF_TAP};
+        case FrameKind::PROOF_TAP:
+            return Target{Slot::PROOF_FRAME};
         case FrameKind::SKIPPED:
             return Target{};
         }
         return Target{};
+    }
+
+    static bool IsProofSlot(Slot slot)
+    {
+        return slot == Slot::PROOF || slot == Slot::PROOF_TAPS || slot == Slot::PROOF_TAP ||
+               slot == Slot::PROOF_FRAME || slot == Slot::PROOF_CHECK;
+    }
+
+    // A frame number of a proof's tap; anything else there spoils the proof.
+    bool ProofFrame(const Target& target, std::optional<std::uint64_t> value)
+    {
+        Frame& top = frames.back();
+        if (target.slot != Slot::PROOF_FRAME)
+        {
+            return ProofBroken(Path() + " must not be a number");
+        }
+        if (!value || *value > static_cast<std::uint64_t>(Replay::MAX_FRAME) || top.elements >= 2)
+        {
+            return ProofBroken("a tap must be [down, up] frames from 0 to " + std::to_string(Replay::MAX_FRAME));
+        }
+        Replay::Tap& tap = proof.replay.taps.back();
+        (top.elements == 0 ? tap.down : tap.up) = static_cast<long>(*value);
+        ++top.elements;
+        return true;
+    }
+
+    bool ProofBroken(std::string why)
+    {
+        if (proofFault.empty())
+        {
+            proofFault = std::move(why);
+        }
+        return true;
     }
 
     // Name of the value being read, as in "objects[3].pos.x"; inside an
@@ -405,6 +527,10 @@ class LevelTextReader final : public nlohmann::json_sax<Json>
         if (slot == Slot::IGNORED)
         {
             return true;
+        }
+        if (IsProofSlot(slot))
+        {
+            return ProofBroken(Path() + " must not be " + found);
         }
         return Fail(Path() + " must be " + Expected(slot) + ", found " + found);
     }
@@ -458,9 +584,14 @@ class LevelTextReader final : public nlohmann::json_sax<Json>
         return false;
     }
 
+    // A proof longer than an hour of a tap a second is no proof of the game's.
+    static constexpr std::size_t MAX_PROOF_TAPS = 1u << 16;
+
     LevelData& data;
     std::vector<Frame> frames;
     std::string fault;
+    LevelProof proof;
+    std::string proofFault;
 };
 
 // Shortest text that reads back as the same float; whole numbers get ".0" so
@@ -560,6 +691,16 @@ std::optional<LevelData> LevelData::Create(std::string_view source, std::string*
     {
         return reject(std::string("the text could not be read: ") + ex.what());
     }
+    std::string proofFault = reader.ProofFault();
+    if (proofFault.empty() && data.proof)
+    {
+        proofFault = data.proof->replay.Fault();
+    }
+    if (!proofFault.empty())
+    {
+        data.proof.reset();
+        engine::Log::Warning("Level record: the proof is left out: " + proofFault);
+    }
     return data;
 }
 
@@ -607,7 +748,20 @@ void LevelData::WriteJson(const std::function<void(std::string_view)>& write) co
             out.clear();
         }
     }
-    out += "]}";
+    out += ']';
+    if (proof)
+    {
+        out += ",\"proof\":{\"taps\":[";
+        for (std::size_t i = 0; i < proof->replay.taps.size(); ++i)
+        {
+            const Replay::Tap& t = proof->replay.taps[i];
+            out += (i > 0 ? ",[" : "[") + std::to_string(t.down) + ',' + std::to_string(t.up) + ']';
+        }
+        out += "],\"check\":";
+        AppendString(out, proof->check, std::string::npos);
+        out += '}';
+    }
+    out += '}';
     write(out);
 }
 

@@ -3,6 +3,7 @@
 // JSON text. Built-in levels, the editor's files, imported and mailed levels and
 // the editor's play-test copy all use this one text form.
 #include "engine/core/vec.h"
+#include "game/levels/level_proof.h"
 #include "game/objects/moving_mode.h"
 
 #include <cstddef>
@@ -44,6 +45,10 @@ struct LevelData
     int32_t backgroundId = 0;
     std::string background;
     std::vector<LevelObjectData> objects;
+    // That the level can be won (the editor's check), written as the extra
+    // member "proof" after the objects. A proof that is not well formed is
+    // left out with a warning line; the level reads all the same.
+    std::optional<LevelProof> proof;
 
     // Parses a level text. Members are matched by name; absent ones keep their
     // initial values and unknown ones are ignored. Any fault (empty text, not

@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the level parser. A text it rejects must have
-// produced exactly one error line; a record it accepts must write a valid JSON
-// text that reads back to the same record, bit for bit, and writes again to
-// the same bytes. Any broken promise aborts so the fuzzer keeps the input.
+// produced exactly one error line; a text it accepts no line, but for one
+// warning when it left a broken proof out; a record it accepts must write a
+// valid JSON text that reads back to the same record, bit for bit, and
+// writes again to the same bytes. Any broken promise aborts so the fuzzer
+// keeps the input.
 #include "engine/core/log.h"
 #include "game/levels/level_data.h"
 
@@ -29,7 +31,8 @@ bool SameBits(const engine::Vec3& a, const engine::Vec3& b)
 
 bool SameBits(const game::LevelData& a, const game::LevelData& b)
 {
-    if (a.backgroundId != b.backgroundId || a.background != b.background || a.objects.size() != b.objects.size())
+    if (a.backgroundId != b.backgroundId || a.background != b.background || a.objects.size() != b.objects.size() ||
+        a.proof != b.proof)
     {
         return false;
     }
@@ -76,10 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         }
         return 0;
     }
-    if (errorLines != 0 || otherLines != 0)
+    if (errorLines != 0 || otherLines > (first->proof ? 0 : 1))
     {
         Broken("an accepted text wrote log lines", source);
     }
+    otherLines = 0;
 
     const std::string written = first->ToJsonString();
     if (otherLines != 0 || !nlohmann::json::accept(written))

@@ -270,23 +270,23 @@ TEST_F(LevelDataTest, MembersAreMatchedByName)
     const Case cases[] = {
         {"empty object", "{}", LevelData{}},
         {"empty list", R"({"objects":[]})", LevelData{}},
-        {"background only", R"({"background":"Background/Level2/lv3"})", LevelData{0, "Background/Level2/lv3", {}}},
-        {"empty entry", R"({"objects":[{}]})", LevelData{0, "", {LevelObjectData{}}}},
-        {"vector with one member", R"({"objects":[{"pos":{"y":-2}}]})", LevelData{0, "", {onlyY}}},
+        {"background only", R"({"background":"Background/Level2/lv3"})", LevelData{0, "Background/Level2/lv3", {}, {}}},
+        {"empty entry", R"({"objects":[{}]})", LevelData{0, "", {LevelObjectData{}}, {}}},
+        {"vector with one member", R"({"objects":[{"pos":{"y":-2}}]})", LevelData{0, "", {onlyY}, {}}},
         {"reordered members",
          R"({"objects":[{"movingMode":1,"target":{"z":0,"y":4,"x":0},"scale":{"z":1,"y":1,"x":1},)"
          R"("pos":{"z":3,"y":2,"x":1},"path":"Traps/Saw"}],"background":"b","backgroundId":5})",
-         LevelData{5, "b", {trap}}},
+         LevelData{5, "b", {trap}, {}}},
         {"unknown members of every kind",
          R"({"version":2,"objects":[{"path":"Traps/Saw","colour":"red","pos":{"x":1,"y":2,"z":3,"w":9},)"
          R"("scale":{"x":1,"y":1,"z":1},"target":{"x":0,"y":4,"z":0},"movingMode":1,"speed":1e38,)"
          R"("extra":{"deep":[[1,2],{"a":null}],"flag":true}}],"notes":[null,false,"x",-1e300,1e-400]})",
-         LevelData{0, "", {trap}}},
+         LevelData{0, "", {trap}, {}}},
         {"members with other capitals are not ours", R"({"BackgroundId":3,"Objects":[{}]})", LevelData{}},
         {"repeated member: the last one counts",
          R"({"backgroundId":1,"backgroundId":2,"objects":[{},{}],"objects":[{"pos":{"x":5},"pos":{"y":-2}}]})",
-         LevelData{2, "", {onlyY}}},
-        {"white space and a byte order mark", "\xEF\xBB\xBF \n{ \"backgroundId\" :\t7 }\r\n", LevelData{7, "", {}}},
+         LevelData{2, "", {onlyY}, {}}},
+        {"white space and a byte order mark", "\xEF\xBB\xBF \n{ \"backgroundId\" :\t7 }\r\n", LevelData{7, "", {}, {}}},
     };
     for (const Case& c : cases)
     {
@@ -337,6 +337,46 @@ TEST_F(LevelDataTest, NumbersInAnySpellingReadAsTheNearestValue)
         ASSERT_TRUE(data.has_value()) << number;
         EXPECT_EQ(static_cast<double>(data->backgroundId), std::stod(number)) << number;
     }
+}
+
+TEST_F(LevelDataTest, AProofIsKeptAfterTheObjectsAndABrokenOneIsLeftOut)
+{
+    LevelData level = *LevelData::Create(EXAMPLE_TEXT);
+    level.proof = LevelProof{Replay{{{0, 4}, {61, 65}, {130, 134}}}, LevelProof::CheckOf(level)};
+    const std::string text = level.ToJsonString();
+    EXPECT_EQ(text, EXAMPLE_TEXT.substr(0, EXAMPLE_TEXT.size() - 1) +
+                        R"(,"proof":{"taps":[[0,4],[61,65],[130,134]],"check":")" + level.proof->check + "\"}}");
+    ASSERT_EQ(LevelData::Create(text), level);
+    EXPECT_TRUE(level.proof->Proves(level));
+    // The proof names the objects: another place, or another background, tells them apart or not.
+    LevelData moved = level;
+    moved.objects[0].pos.x += 0.5f;
+    EXPECT_FALSE(level.proof->Proves(moved));
+    LevelData repainted = level;
+    repainted.background = "Background/Level3/lv2";
+    repainted.backgroundId = 2;
+    EXPECT_TRUE(level.proof->Proves(repainted));
+
+    // A proof that is not well formed goes, with one warning; the level reads all the same.
+    const std::string head = EXAMPLE_TEXT.substr(0, EXAMPLE_TEXT.size() - 1) + R"(,"proof":)";
+    for (const char* bad : {R"({"taps":[[4,2]]})", R"({"taps":[[1,2],[2,3]]})", R"({"taps":[[1]]})",
+                            R"({"taps":[[1,2,3]]})", R"({"taps":[["a",2]]})", R"({"taps":[[-1,2]]})",
+                            R"({"taps":[[1.5,2]]})", R"({"taps":{"a":1},"check":"x"})", R"({"check":[1,{"x":2}]})",
+                            "7", "null", R"([[1,2]])", R"({"taps":[[0,999999999]]})"})
+    {
+        log.Clear();
+        const std::optional<LevelData> read = LevelData::Create(head + bad + "}");
+        ASSERT_TRUE(read) << bad;
+        EXPECT_FALSE(read->proof) << bad;
+        EXPECT_EQ(read->objects, level.objects) << bad;
+        EXPECT_EQ(log.lines().size(), 1u) << bad << log.Dump();
+        EXPECT_TRUE(log.Contains("the proof is left out")) << bad;
+    }
+    // Members it does not know are passed over, and a whole number in any spelling is a frame.
+    const std::optional<LevelData> lenient = LevelData::Create(head + R"({"by":"me","taps":[[0,4e0]],"check":"c"}})");
+    ASSERT_TRUE(lenient && lenient->proof);
+    EXPECT_EQ(lenient->proof->replay.taps, (std::vector<Replay::Tap>{{0, 4}}));
+    EXPECT_EQ(lenient->proof->check, "c");
 }
 
 TEST_F(LevelDataTest, BadTextGivesNoRecordAndOneLogLine)

@@ -1,11 +1,16 @@
 #pragma once
 // A replay: the frames, counted from the play scene's first frame, at which
-// finger 0 goes down and up. Stored as {"taps": [[down, up], ...]}.
+// finger 0 goes down and up. Stored as {"taps": [[down, up], ...]}: the
+// shipped levels' replays, the tools' tap files, and the proof a level file
+// carries that it can be won.
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace game
+{
 
 struct Replay
 {
@@ -22,7 +27,15 @@ struct Replay
     };
     std::vector<Tap> taps;
 
-    // Nothing, with the fault in `error`, for text that is not a replay.
+    // Nothing, with the fault in `error`, for text that is not a replay. A
+    // level text with a proof reads as the proof's taps.
     static std::optional<Replay> Parse(std::string_view text, std::string* error = nullptr);
     std::string ToJsonString() const;
+    // Why the taps are no replay (a negative or too late frame, a finger lifted
+    // before it went down, taps out of order), or "" when they are one.
+    std::string Fault() const;
+
+    bool operator==(const Replay&) const = default;
 };
+
+} // namespace game

@@ -1,9 +1,11 @@
-#include "app/replay.h"
+#include "game/levels/replay.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
 
+namespace game
+{
 namespace
 {
 constexpr long MAX_FRAME = Replay::MAX_FRAME;
@@ -51,16 +53,20 @@ std::optional<Replay> Replay::Parse(std::string_view text, std::string* error)
     {
         return fail("not a JSON object");
     }
-    auto it = j.find("taps");
-    if (it == j.end() || !it->is_array())
+    const nlohmann::json* taps = j.contains("taps") ? &j["taps"] : nullptr;
+    // A level file that carries its proof is a tap file too.
+    if (!taps && j.contains("proof") && j["proof"].is_object() && j["proof"].contains("taps"))
+    {
+        taps = &j["proof"]["taps"];
+    }
+    if (!taps || !taps->is_array())
     {
         return fail("\"taps\" must be an array of [down, up] frame pairs");
     }
     Replay replay;
-    long last = -1;
-    for (size_t i = 0; i < it->size(); ++i)
+    for (size_t i = 0; i < taps->size(); ++i)
     {
-        const auto& pair = (*it)[i];
+        const auto& pair = (*taps)[i];
         const std::string name = "taps[" + std::to_string(i) + "]";
         if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() || !pair[1].is_number_integer())
         {
@@ -73,20 +79,43 @@ std::optional<Replay> Replay::Parse(std::string_view text, std::string* error)
         {
             return fail(name + " " + why);
         }
-        if (*up < *down)
-        {
-            return fail(name + " lifts the finger at frame " + std::to_string(*up) + ", before it goes down at frame " +
-                        std::to_string(*down));
-        }
-        if (*down <= last)
-        {
-            return fail(name + " goes down at frame " + std::to_string(*down) +
-                        ", not after the tap before it ends at frame " + std::to_string(last));
-        }
         replay.taps.push_back({*down, *up});
-        last = *up;
+    }
+    if (std::string fault = replay.Fault(); !fault.empty())
+    {
+        return fail(fault);
     }
     return replay;
+}
+
+std::string Replay::Fault() const
+{
+    long last = -1;
+    for (size_t i = 0; i < taps.size(); ++i)
+    {
+        const Tap& t = taps[i];
+        const std::string name = "taps[" + std::to_string(i) + "]";
+        if (t.down < 0 || t.up < 0)
+        {
+            return name + " has a negative frame number";
+        }
+        if (t.down > MAX_FRAME || t.up > MAX_FRAME)
+        {
+            return name + " is past the limit of " + std::to_string(MAX_FRAME) + " frames (an hour of play)";
+        }
+        if (t.up < t.down)
+        {
+            return name + " lifts the finger at frame " + std::to_string(t.up) + ", before it goes down at frame " +
+                   std::to_string(t.down);
+        }
+        if (t.down <= last)
+        {
+            return name + " goes down at frame " + std::to_string(t.down) +
+                   ", not after the tap before it ends at frame " + std::to_string(last);
+        }
+        last = t.up;
+    }
+    return {};
 }
 
 std::string Replay::ToJsonString() const
@@ -98,3 +127,5 @@ std::string Replay::ToJsonString() const
     }
     return nlohmann::json{{"taps", taps}}.dump();
 }
+
+} // namespace game
