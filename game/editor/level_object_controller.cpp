@@ -152,6 +152,10 @@ void LevelObjectController::OnPointerDrag()
         {
             LevelEditor::instance->ShowTrash(true);
         }
+        if (ObjectControlPanel::instance)
+        {
+            ObjectControlPanel::instance->SetDragging(true);
+        }
     }
     // A grid object is placed by its grid.
     if (auto* grid = gameObject().GetComponent<GridObject>(); grid && grid->Snaps())
@@ -176,6 +180,10 @@ void LevelObjectController::OnPointerUp()
     }
     const bool overTrash = editor->IsOverTrash();
     editor->ShowTrash(false);
+    if (ObjectControlPanel::instance)
+    {
+        ObjectControlPanel::instance->SetDragging(false);
+    }
     if (overTrash && isRemovable && ObjectControlPanel::instance)
     {
         ObjectControlPanel::instance->Delete(*this);

@@ -20,6 +20,20 @@ void ObjectControlPanel::Show(bool show)
     gameObject().SetActive(show);
 }
 
+void ObjectControlPanel::SetDragging(bool dragging)
+{
+    LevelObjectController* active = activeObject.get();
+    if (!active)
+    {
+        return;
+    }
+    if (!dragging)
+    {
+        PlaceAwayFrom(*active);
+    }
+    Show(!dragging);
+}
+
 void ObjectControlPanel::PlaceAwayFrom(const LevelObjectController& obj)
 {
     auto* rect = gameObject().GetComponent<engine::RectTransform>();

@@ -53,6 +53,9 @@ class ObjectControlPanel : public engine::Behaviour
     // Destroys a placed object with its handle (the trash area's drop too);
     // the panel hides when it was the selected one.
     void Delete(LevelObjectController& obj);
+    // The selected object is being dragged: the panel steps aside until the
+    // drag ends, then shows again away from where the object was put.
+    void SetDragging(bool dragging);
     // Forgets the selection and hides (the editor's content was replaced).
     void Reset();
     bool isShown() const;
