@@ -12,10 +12,10 @@
 //
 // It runs in slices of a few plays (Advance), so that a caller that has a
 // frame to keep (the editor's check of a level) can spread the search out.
-#include "app/replay.h"
 #include "app/replay_runner.h"
 #include "app/solver_trial.h"
 #include "app/tap_window_scan.h"
+#include "game/levels/replay.h"
 
 #include <memory>
 #include <optional>

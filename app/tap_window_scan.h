@@ -11,9 +11,9 @@
 // character jump play as if the tap were not there: they are judged by one
 // play without the tap instead of one play each (not so the start tap, a
 // press that starts the game).
-#include "app/replay.h"
 #include "app/replay_runner.h"
 #include "app/solver_trial.h"
+#include "game/levels/replay.h"
 
 #include <cstddef>
 #include <optional>
