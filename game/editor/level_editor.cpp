@@ -7,6 +7,7 @@
 #include "engine/core/file_write.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/net/url_opener.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/store/data_dir.h"
 #include "engine/ui/button.h"
@@ -542,7 +543,13 @@ std::optional<std::string> LevelEditor::SendMail(const std::string& file)
     const std::string subject = MyEscapeURL(PRODUCT_NAME);
     const std::string body = MyEscapeURL(text.text);
     std::string url = std::string("mailto:") + QUARRAPIN_MAIL_RECIPIENT + "?subject=" + subject + "&body=" + body;
+    engine::UrlOpener* opener = engine::Runtime::Current().services().Find<engine::UrlOpener>();
+    const bool opened = opener && opener->Open(url);
     engine::Log::Info("Send email " + url);
+    if (!opened && instance)
+    {
+        instance->ShowStatus("No mail program took the level");
+    }
     return url;
 }
 

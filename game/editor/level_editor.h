@@ -111,7 +111,8 @@ class LevelEditor : public engine::Behaviour
     // Whether the pointer is over the shown trash area (a dragged object dropped there is deleted).
     bool IsOverTrash() const;
 
-    // The mail link of a level file, handed to the platform's mail application; nothing when unreadable.
+    // The mail link of a level file, handed to the run's URL opener (the
+    // platform's mail application); nothing when the file is unreadable.
     static std::optional<std::string> SendMail(const std::string& file);
     static std::string MyEscapeURL(std::string_view text);
     void UnlockLevel(const engine::InputField& levelText);

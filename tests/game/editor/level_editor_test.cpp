@@ -211,6 +211,11 @@ TEST(LevelEditorMail, TheLinkCarriesTheFileEscapedAndDecodesBack)
     EXPECT_EQ(Body(*url), "%5b1%2c%202%5d%0a");
     EXPECT_EQ(Decode(Body(*url)), "[1, 2]\n");
     EXPECT_TRUE(f.harness().log().Contains("Send email " + *url));
+    // The link goes to the platform's opener; one that takes nothing is told in the status line.
+    ASSERT_EQ(f.harness().urls().links(), std::vector<std::string>{*url});
+    EXPECT_EQ(f.editor().status(), "No mail program took the level");
+    f.harness().urls().opens = true;
+    f.editor().ShowStatus("");
 
     // A level with quotes, braces, line feeds and a name beyond ASCII.
     LevelData level = EditorFixture::Level();
@@ -220,7 +225,16 @@ TEST(LevelEditorMail, TheLinkCarriesTheFileEscapedAndDecodesBack)
     ASSERT_TRUE(odd);
     EXPECT_EQ(Decode(Body(*odd)), level.ToJsonString() + "\n");
     EXPECT_EQ(*LevelData::Create(Decode(Body(*odd))), level);
+    EXPECT_EQ(f.harness().urls().links().back(), *odd);
+    EXPECT_EQ(f.editor().status(), "");
+    // What a level lacks is told before it leaves; it is mailed all the same.
+    LevelData doorless = EditorFixture::Level();
+    doorless.objects.erase(doorless.objects.begin());
+    std::ofstream(f.DataFolder() / "doorless.json", std::ios::binary) << doorless.ToJsonString() << "\n";
+    ASSERT_TRUE(LevelEditor::SendMail((f.DataFolder() / "doorless.json").string()));
+    EXPECT_EQ(f.editor().status(), "Mailed, but: no door");
     EXPECT_FALSE(LevelEditor::SendMail((f.DataFolder() / "gone.json").string()));
+    EXPECT_EQ(f.harness().urls().links().size(), 3u);
 }
 
 TEST(LevelEditorMail, EscapeKeepsOnlyUnreservedCharacters)
