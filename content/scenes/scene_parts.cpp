@@ -15,7 +15,7 @@ engine::GameObject& MakeCamera(engine::Runtime& rt)
     cam.SetTag("MainCamera");
     cam.transform().SetPosition({0.0f, 0.0f, -10.0f});
     cam.AddComponent<engine::Camera>();
-    engine::EventSystem::Ensure();
+    engine::EventSystem::Of(rt);
     return cam;
 }
 

@@ -56,7 +56,7 @@ GameObject& BuildRoom(GameObject& root, const std::string& title, Vec2 panelSize
     root.SetLayer(LAYER_UI);
     root.AddComponent<engine::RectTransform>();
     root.AddComponent<engine::Canvas>().sortOrder = ROOM_SORT_ORDER;
-    engine::EventSystem::Ensure(rt);
+    engine::EventSystem::Of(rt);
     auto& fade = root.AddComponent<engine::CanvasGroup>();
 
     auto& animator = root.AddComponent<engine::Animator>("anim/map_room");

@@ -106,7 +106,8 @@ void RegisterUiTemplates(engine::TemplateRegistry& templates)
         game::Toast& toast = MakeToast(root);
         GameObject& pill = toast.gameObject();
         pill.SetName("Notice");
-        UiLayout::At({0.0f, -150.0f}, {1100.0f, 96.0f}, {0.5f, 1.0f}).ApplyTo(*pill.GetComponent<engine::RectTransform>());
+        UiLayout::At({0.0f, -150.0f}, {1100.0f, 96.0f}, {0.5f, 1.0f})
+            .ApplyTo(*pill.GetComponent<engine::RectTransform>());
         toast.message->fontSize = 30.0f;
         pill.GetComponent<game::ToastTimer>()->seconds = SAVE_NOTICE_SECONDS;
     });
@@ -116,7 +117,7 @@ void RegisterUiTemplates(engine::TemplateRegistry& templates)
         root.SetLayer(LAYER_UI);
         root.AddComponent<engine::RectTransform>();
         root.AddComponent<engine::Canvas>().sortOrder = TUTORIAL_SORT_ORDER;
-        engine::EventSystem::Ensure(rt);
+        engine::EventSystem::Of(rt);
 
         // The veil catches every press, so none reaches the game behind it.
         UiBuilder::CreateImage(root, "Veil", UiLayout::Fill(), {}, {0.02f, 0.02f, 0.07f, 0.78f});

@@ -10,7 +10,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_builder.h"
-#include "engine/ui/ui_element.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 
@@ -47,7 +46,6 @@ constexpr float BANNER_TEXT_LEFT = BANNER_PAD + BANNER_TAG_WIDTH + BANNER_PAD;
 constexpr float INTERSTITIAL_TEXT_INSET = 80.0f;
 
 // A world-sized box: every press lands on it.
-constexpr float BLOCKER_SIZE = 1.0e6f;
 
 // The size, or smaller so that the text fits `width` (canvas units).
 float FitSize(std::string_view text, float size, bool bold, float width)
@@ -313,7 +311,6 @@ void LocalAdvertisingView::Sync()
         {
             SetShown(c, false);
         }
-        SyncBlocker(*rt, false);
         return;
     }
     if (!canvas_.get())
@@ -402,37 +399,8 @@ void LocalAdvertisingView::Sync()
             }
         }
     }
-    SyncBlocker(*rt, shown != nullptr);
-}
-
-void LocalAdvertisingView::SyncBlocker(Runtime& rt, bool covering)
-{
-    GameObject* blocker = blocker_.get();
-    if (blocker && covering)
-    {
-        // The topmost element takes the press: stay above anything made since.
-        std::vector<UiElement*> elements = rt.FindAll<UiElement>();
-        if (!elements.empty() && &elements.back()->gameObject() == blocker)
-        {
-            return;
-        }
-    }
-    if (blocker)
-    {
-        rt.Destroy(blocker);
-        blocker_ = nullptr;
-    }
-    if (covering)
-    {
-        GameObject& o = rt.CreateObject("Advert Blocker");
-        rt.KeepAcrossScenes(o);
-        UiElement& e = o.AddComponent<UiElement>();
-        e.size = {BLOCKER_SIZE, BLOCKER_SIZE};
-        e.interactable = false;
-        // Under the adverts' canvas, which is tested first: the close button still takes its click.
-        e.coversCanvases = false;
-        blocker_ = &o;
-    }
+    // While an interstitial shows, every press is the adverts', the letterbox bars' too (the canvas ends there).
+    canvas->coversScreen = shown != nullptr;
 }
 
 void LocalAdvertisingView::Draw(Renderer& renderer) const

@@ -85,7 +85,6 @@ class LocalAdvertisingView : public System
     // Makes the canvas and its widgets if they are missing, then shows what the service has on screen.
     void Sync();
     void Build(Runtime& runtime);
-    void SyncBlocker(Runtime& runtime, bool covering);
 
     // Alive while the view is: the overlay draws nothing once it is gone.
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
@@ -94,9 +93,6 @@ class LocalAdvertisingView : public System
     GameObject* bannerLayer_ = nullptr;
     std::vector<std::unique_ptr<BannerWidgets>> banners_;
     std::unique_ptr<InterstitialWidgets> interstitial_;
-    // A UI element over the whole world while an interstitial shows: it
-    // takes the presses in the letterbox bars, where the canvas ends.
-    Ref<GameObject> blocker_;
 };
 
 } // namespace engine

@@ -232,7 +232,7 @@ void Canvas::SyncOverlay()
 
 void Canvas::OnEnable()
 {
-    EventSystem::Ensure(gameObject().runtime());
+    EventSystem::Of(gameObject().runtime());
     SyncOverlay();
 }
 

@@ -31,6 +31,9 @@ class Canvas : public Component
   public:
     Vec2 referenceResolution{static_cast<float>(Screen::REFERENCE_WIDTH), static_cast<float>(Screen::REFERENCE_HEIGHT)};
     int sortOrder = 0;
+    // While on: a press anywhere on the screen (the letterbox bars too) that misses this canvas's widgets is on
+    // the UI and reaches nothing below it, neither a lower canvas nor the scene (an advert shown over the game).
+    bool coversScreen = false;
 
     // The root's rectangle in its own local space (centred on its origin).
     UiRect rootRect() const;

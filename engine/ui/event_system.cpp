@@ -3,6 +3,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/collider.h"
@@ -11,10 +12,8 @@
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/input_field.h"
 #include "engine/ui/pointer_event.h"
 #include "engine/ui/selectable.h"
-#include "engine/ui/ui_element.h"
 
 #include <functional>
 #include <limits>
@@ -138,73 +137,40 @@ GameObject* WorldObjectAt(Vec2 screen)
 }
 } // namespace
 
-EventSystem* EventSystem::current()
-{
-    return CurrentSystem<EventSystem>();
-}
-
-EventSystem& EventSystem::Ensure()
-{
-    return Ensure(Runtime::Current());
-}
-
-EventSystem& EventSystem::Ensure(Runtime& runtime)
+EventSystem& EventSystem::Of(Runtime& runtime)
 {
     InputSystem::Of(runtime);
     return runtime.GetOrAddSystem<EventSystem>();
 }
 
-UiElement* EventSystem::ElementAt(Vec2 screen) const
+GameObject* EventSystem::RaycastCanvases(Vec2 screen, bool* covered) const
 {
-    Runtime* rt = &runtime();
-    Vec2 world = ToWorld(screen);
-    // Later elements are drawn over earlier ones: the last hit is on top.
-    UiElement* hit = nullptr;
-    for (UiElement* e : rt->FindAll<UiElement>())
+    if (covered)
     {
-        if (e->blocksPointer && e->Contains(world))
-        {
-            hit = e;
-        }
+        *covered = false;
     }
-    return hit;
-}
-
-UiElement* EventSystem::CoveringElementAt(Vec2 screen) const
-{
-    UiElement* e = ElementAt(screen);
-    return e && e->coversCanvases ? e : nullptr;
-}
-
-GameObject* EventSystem::RaycastCanvases(Vec2 screen) const
-{
     for (Canvas* c : Canvas::TopmostFirst(runtime()))
     {
         if (GameObject* hit = c->Raycast(screen))
         {
             return hit;
         }
+        if (c->coversScreen)
+        {
+            if (covered)
+            {
+                *covered = true;
+            }
+            return nullptr;
+        }
     }
     return nullptr;
 }
 
-UiElement* EventSystem::ElementUnder(Vec2 screen) const
-{
-    if (UiElement* cover = CoveringElementAt(screen))
-    {
-        return cover;
-    }
-    return RaycastCanvases(screen) ? nullptr : ElementAt(screen);
-}
-
-GameObject* EventSystem::WidgetAt(Vec2 screen) const
-{
-    return CoveringElementAt(screen) ? nullptr : RaycastCanvases(screen);
-}
-
 bool EventSystem::IsOverUi(Vec2 screen) const
 {
-    return ElementAt(screen) != nullptr || RaycastCanvases(screen) != nullptr;
+    bool covered = false;
+    return RaycastCanvases(screen, &covered) != nullptr || covered;
 }
 
 EventSystem::Pointer* EventSystem::Find(int id)
@@ -247,67 +213,28 @@ int EventSystem::PrimaryPointer(const InputSystem& input) const
 
 bool EventSystem::IsPointerOverUi(int fingerId) const
 {
-    InputSystem* input = runtime().GetSystem<InputSystem>();
-    if (!input)
+    // The mouse acting as a finger is the mouse pointer.
+    const int id = fingerId < 0 ? primary_ : (fingerId == mouseFinger_ ? MOUSE : fingerId);
+    for (const Answer& a : answers_)
     {
-        return false;
-    }
-    int id = fingerId;
-    Vec2 at = input->pointerPosition();
-    if (fingerId < 0)
-    {
-        id = PrimaryPointer(*input);
-    }
-    else
-    {
-        bool found = false;
-        for (const Touch& t : input->touches())
+        if (a.id == id)
         {
-            if (t.fingerId == fingerId)
-            {
-                // The mouse acting as a finger is the mouse pointer.
-                id = t.fromMouse ? MOUSE : t.fingerId;
-                found = true;
-            }
-        }
-        if (!found)
-        {
-            return false;
+            return a.overUi;
         }
     }
-    if (id != MOUSE)
+    const Pointer* p = Find(id);
+    bool over = false;
+    if (p)
     {
-        for (const Touch& t : input->touches())
-        {
-            if (t.fingerId == id)
-            {
-                at = t.position;
-            }
-        }
+        over = p->overUi || IsOverUi(p->position);
     }
-    if (const Pointer* p = Find(id); p && p->overUi)
+    else if (id == MOUSE)
     {
-        return true;
+        // Not pressed: what the mouse hovers over.
+        over = IsOverUi(mousePosition_);
     }
-    return IsOverUi(at);
-}
-
-void EventSystem::SetSelected(Selectable* selectable)
-{
-    Selectable* old = selected_.get();
-    if (old == selectable)
-    {
-        return;
-    }
-    selected_ = selectable;
-    if (old)
-    {
-        Runtime::Guard("Deselect", [&] { old->SetSelected(false); });
-    }
-    if (selectable && selected_.get() == selectable)
-    {
-        Runtime::Guard("Select", [&] { selectable->SetSelected(true); });
-    }
+    answers_.push_back({id, over});
+    return over;
 }
 
 void EventSystem::Down(int id, Vec2 position)
@@ -317,21 +244,17 @@ void EventSystem::Down(int id, Vec2 position)
     p.id = id;
     p.position = position;
     p.pressPosition = position;
-    GameObject* widget = nullptr;
-    if (CoveringElementAt(position))
-    {
-        p.overUi = true;
-    }
-    else if ((widget = RaycastCanvases(position)) != nullptr)
+    bool covered = false;
+    if (GameObject* widget = RaycastCanvases(position, &covered))
     {
         p.overUi = true;
         p.pressObject = FindPressTarget(widget);
         p.clickObject = FindUp<PointerClickHandler>(widget);
         p.dragObject = FindUp<DragHandler>(widget);
     }
-    else if (ElementAt(position))
+    else
     {
-        p.overUi = true;
+        p.overUi = covered;
     }
     pointers_.push_back(p);
 
@@ -342,7 +265,7 @@ void EventSystem::Down(int id, Vec2 position)
         Selectable* s = target->GetComponent<Selectable>();
         pick = s && s->IsInteractable() ? s : nullptr;
     }
-    SetSelected(pick);
+    focus_.SetSelected(pick);
 
     PointerEvent e;
     e.pointerId = id;
@@ -422,7 +345,7 @@ void EventSystem::Up(int id, Vec2 position, bool canceled)
                                  [&](PointerPressHandler& h) { h.OnPointerRelease(e); });
     if (!canceled && p.eligibleForClick && p.clickObject)
     {
-        if (FindUp<PointerClickHandler>(WidgetAt(e.position)) == p.clickObject.get())
+        if (FindUp<PointerClickHandler>(RaycastCanvases(e.position)) == p.clickObject.get())
         {
             Deliver<PointerClickHandler>(p.clickObject.get(), "Pointer click",
                                          [&](PointerClickHandler& h) { h.OnPointerClick(e); });
@@ -431,25 +354,6 @@ void EventSystem::Up(int id, Vec2 position, bool canceled)
     if (p.dragging)
     {
         Deliver<DragHandler>(p.dragObject.get(), "End drag", [&](DragHandler& h) { h.OnEndDrag(e); });
-    }
-}
-
-void EventSystem::UpdateElements(const InputSystem& input)
-{
-    // A press that begins on an element and is released on it clicks it.
-    if (input.PointerDown(0))
-    {
-        pressedElement_ = ElementUnder(input.pointerPosition());
-    }
-    if (input.PointerUp(0))
-    {
-        UiElement* released = ElementUnder(input.pointerPosition());
-        UiElement* pressed = pressedElement_.get();
-        pressedElement_ = nullptr;
-        if (pressed && pressed == released && pressed->interactable && pressed->isActiveAndEnabled())
-        {
-            Runtime::Guard("Element click", [&] { pressed->Click(); });
-        }
     }
 }
 
@@ -486,7 +390,7 @@ void EventSystem::UpdateHover(const InputSystem& input)
     Selectable* now = nullptr;
     if (input.mouseSeen() && !input.PointerByFinger())
     {
-        if (GameObject* over = FindUp<Selectable>(WidgetAt(input.pointerPosition())))
+        if (GameObject* over = FindUp<Selectable>(RaycastCanvases(input.pointerPosition())))
         {
             now = over->GetComponent<Selectable>();
         }
@@ -507,24 +411,6 @@ void EventSystem::UpdateHover(const InputSystem& input)
     hovered_ = now;
 }
 
-void EventSystem::DeliverTyping(InputSystem& input)
-{
-    auto* field = dynamic_cast<InputField*>(selected_.get());
-    if (field && field->isFocused() && field->IsInteractable())
-    {
-        for (const TextInputEvent& e : input.textInput())
-        {
-            if (!field->isFocused() || field->IsDestroyed())
-            {
-                break;
-            }
-            Runtime::Guard("Typing", [&] { field->ProcessTextInput(e); });
-        }
-    }
-    field = dynamic_cast<InputField*>(selected_.get());
-    input.SetTextInputWanted(field && field->isFocused());
-}
-
 void EventSystem::FrameBegin()
 {
     // The input system applies this frame's events first: it was added before us.
@@ -535,21 +421,23 @@ void EventSystem::FrameBegin()
         return;
     }
     std::erase_if(pointers_, [](const Pointer& p) { return !p.held; });
+    answers_.clear();
     for (Canvas* c : rt->FindAll<Canvas>())
     {
         c->SyncOverlay();
     }
-    if (Selectable* s = selected_.get(); s && !s->isActiveAndEnabled())
-    {
-        SetSelected(nullptr);
-    }
+    focus_.DropIfGone();
 
     // Fingers of a touch screen; the mouse acting as a finger is the mouse below.
+    primary_ = PrimaryPointer(*input);
+    mouseFinger_ = -1;
+    mousePosition_ = input->pointerPosition();
     const std::vector<Touch> touches = input->touches();
     for (const Touch& t : touches)
     {
         if (t.fromMouse)
         {
+            mouseFinger_ = t.fingerId;
             continue;
         }
         switch (t.phase)
@@ -586,10 +474,9 @@ void EventSystem::FrameBegin()
             Up(MOUSE, at, false);
         }
     }
-    UpdateElements(*input);
     UpdateWorld(*input);
     UpdateHover(*input);
-    DeliverTyping(*input);
+    focus_.DeliverTyping(*input);
     for (Selectable* s : rt->FindAll<Selectable>())
     {
         s->UpdateLook();

@@ -1,12 +1,10 @@
 #pragma once
 // The UI's pointer router, stepped when a frame begins, right after the
 // input system. For every pointer (each finger of a touch screen, and the
-// mouse) it finds what a press lands on, in this order:
-//   1. a UiElement that covers the canvases (a screen-wide blocker);
-//   2. the canvases, topmost first: the top widget whose graphic catches rays;
-//   3. the world-space UiElements (the plain HUD; they click through the
-//      primary pointer only, but block every finger);
-//   4. otherwise the scene: the collider under the primary pointer.
+// mouse) it finds what a press lands on: first the canvases, topmost first
+// (the top widget whose graphic catches rays; a canvas that covers the
+// screen takes every press that misses its widgets, bars included), then
+// the scene: the collider under the primary pointer.
 // Widgets get press, release, click, begin-drag, drag and end-drag through
 // the handler interfaces of engine/ui/pointer_event.h; scene objects get
 // Behaviour::OnPointerDown, then OnPointerDrag every frame while the button
@@ -15,12 +13,12 @@
 // as over the UI wherever it goes meanwhile, so the game (which asks
 // IsPointerOverUi before it acts on a tap) does not see it either.
 //
-// It also keeps the selected widget (an input field takes the keyboard
-// focus that way, and loses it with a press anywhere else), hands the
-// focused field the frame's typing, and puts the selectables' looks on.
+// The selected widget and the typing for the focused text field are the
+// UiFocus's (engine/ui/ui_focus.h); the selectables' looks are put on here.
 #include "engine/core/ref.h"
 #include "engine/core/system.h"
 #include "engine/core/vec.h"
+#include "engine/ui/ui_focus.h"
 
 #include <vector>
 
@@ -31,16 +29,12 @@ class GameObject;
 class InputSystem;
 class Runtime;
 class Selectable;
-class UiElement;
 
 class EventSystem : public System
 {
   public:
-    // The run's event system, or nullptr when the scene has no UI.
-    static EventSystem* current();
-    // Adds one to the run (with the input system before it) unless it has one.
-    static EventSystem& Ensure();
-    static EventSystem& Ensure(Runtime& runtime);
+    // The run's event system, added (with the input system before it) when it has none yet.
+    static EventSystem& Of(Runtime& runtime);
 
     // How far (canvas units at the reference resolution) a pressed pointer
     // moves before a drag begins.
@@ -48,21 +42,25 @@ class EventSystem : public System
 
     // Over the UI: the primary pointer (fingerId < 0: the pointer, or the
     // first finger while only fingers are down) or that finger. A pointer
-    // whose press began on the UI stays over it until the frame after its release.
+    // whose press began on the UI stays over it until the frame after its
+    // release. Answered once a frame per pointer, from the pointers as the
+    // frame began: asking again in the same frame gives the same answer.
     bool IsPointerOverUi(int fingerId = -1) const;
-    // Whether a screen point lies on a canvas widget that catches rays or on an active UiElement.
+    // Whether a screen point lies on a canvas widget that catches rays, or under a canvas that covers the screen.
     bool IsOverUi(Vec2 screen) const;
-    // The topmost active element under a screen point, or nullptr.
-    UiElement* ElementAt(Vec2 screen) const;
-    // The topmost canvas widget under a screen point (what a press there would land on), or nullptr.
-    GameObject* RaycastCanvases(Vec2 screen) const;
+    // The topmost canvas widget under a screen point (what a press there would land on), or nullptr; `covered`
+    // (when given) says whether a canvas that covers the screen lies over the point.
+    GameObject* RaycastCanvases(Vec2 screen, bool* covered = nullptr) const;
 
     Selectable* selected() const
     {
-        return selected_.get();
+        return focus_.selected();
     }
     // Selects (nullptr: deselects); the old one hears OnDeselect, the new one OnSelect.
-    void SetSelected(Selectable* selectable);
+    void SetSelected(Selectable* selectable)
+    {
+        focus_.SetSelected(selectable);
+    }
     // The selectable under the mouse, or nullptr.
     Selectable* hovered() const
     {
@@ -85,29 +83,33 @@ class EventSystem : public System
         Ref<GameObject> clickObject;
         Ref<GameObject> dragObject;
     };
+    // IsPointerOverUi's answer for a pointer in this frame.
+    struct Answer
+    {
+        int id;
+        bool overUi;
+    };
 
     Pointer* Find(int id);
     const Pointer* Find(int id) const;
-    UiElement* CoveringElementAt(Vec2 screen) const;
-    // The element a press at the point lands on: a covering one, else one no canvas widget lies over.
-    UiElement* ElementUnder(Vec2 screen) const;
-    // The canvas widget a press at the point lands on, unless a covering element is above it.
-    GameObject* WidgetAt(Vec2 screen) const;
     int PrimaryPointer(const InputSystem& input) const;
 
     void Down(int id, Vec2 position);
     void Move(int id, Vec2 position);
     void Up(int id, Vec2 position, bool canceled);
-    void UpdateElements(const InputSystem& input);
     void UpdateWorld(const InputSystem& input);
     void UpdateHover(const InputSystem& input);
-    void DeliverTyping(InputSystem& input);
 
     std::vector<Pointer> pointers_;
-    Ref<Selectable> selected_;
+    UiFocus focus_;
     Ref<Selectable> hovered_;
     Ref<GameObject> worldPressed_;
-    Ref<UiElement> pressedElement_;
+    // The pointers as the frame began: the primary one, the finger id the mouse acts as (-1: none) and where
+    // the mouse is.
+    int primary_ = -1;
+    int mouseFinger_ = -1;
+    Vec2 mousePosition_;
+    mutable std::vector<Answer> answers_;
 };
 
 } // namespace engine

@@ -118,7 +118,7 @@ void InputField::ActivateInputField()
     {
         return;
     }
-    if (EventSystem* events = EventSystem::current())
+    if (EventSystem* events = gameObject().runtime().GetSystem<EventSystem>())
     {
         events->SetSelected(this);
     }
@@ -128,7 +128,7 @@ void InputField::ActivateInputField()
 void InputField::DeactivateInputField()
 {
     Unfocus();
-    if (EventSystem* events = EventSystem::current(); events && events->selected() == this)
+    if (EventSystem* events = gameObject().runtime().GetSystem<EventSystem>(); events && events->selected() == this)
     {
         events->SetSelected(nullptr);
     }

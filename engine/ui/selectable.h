@@ -95,6 +95,7 @@ class Selectable : public Behaviour, public PointerPressHandler
 
   private:
     friend class EventSystem;
+    friend class UiFocus;
     void SetHovered(bool hovered)
     {
         hovered_ = hovered;

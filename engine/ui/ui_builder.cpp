@@ -80,7 +80,7 @@ Canvas& UiBuilder::CreateCanvas(Runtime& runtime, std::string name, int sortOrde
     o.AddComponent<RectTransform>();
     Canvas& canvas = o.AddComponent<Canvas>();
     canvas.sortOrder = sortOrder;
-    EventSystem::Ensure(runtime);
+    EventSystem::Of(runtime);
     return canvas;
 }
 

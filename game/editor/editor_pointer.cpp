@@ -1,6 +1,7 @@
 #include "game/editor/editor_pointer.h"
 
 #include "engine/input/input.h"
+#include "engine/core/runtime.h"
 #include "engine/render/camera.h"
 #include "engine/ui/event_system.h"
 
@@ -20,7 +21,7 @@ engine::Vec3 EditorPointer::WorldPosition()
 
 bool EditorPointer::IsOverUi()
 {
-    engine::EventSystem* events = engine::EventSystem::current();
+    engine::EventSystem* events = engine::CurrentSystem<engine::EventSystem>();
     return events && events->IsPointerOverUi();
 }
 

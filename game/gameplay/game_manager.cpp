@@ -134,7 +134,7 @@ void GameManager::Update()
     bool touchDown = engine::Input::touchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::BEGAN;
     bool pressed = pointerDown || touchDown;
     bool overUi = false;
-    if (auto* events = engine::EventSystem::current(); events && pressed)
+    if (auto* events = gameObject().runtime().GetSystem<engine::EventSystem>(); events && pressed)
     {
         overUi = (pointerDown && events->IsPointerOverUi()) ||
                  (touchDown && events->IsPointerOverUi(engine::Input::GetTouch(0).fingerId));
@@ -266,8 +266,7 @@ void GameManager::FinishLevel(bool complete)
         if (auto* analytics = engine::ServiceOf<engine::AnalyticsService>(*this))
         {
             analytics->LogEvent("GamePlay", "Complete level " + LevelManager::LevelToString(level),
-                                "Finish level " + std::to_string(level) + " with " + std::to_string(lives) +
-                                    " stars");
+                                "Finish level " + std::to_string(level) + " with " + std::to_string(lives) + " stars");
         }
         return;
     }

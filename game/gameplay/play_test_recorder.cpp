@@ -1,6 +1,8 @@
 #include "game/gameplay/play_test_recorder.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/ui/event_system.h"
@@ -49,7 +51,7 @@ void PlayTestRecorder::Update()
         return;
     }
     const engine::Touch& touch = engine::Input::GetTouch(0);
-    auto* events = engine::EventSystem::current();
+    auto* events = gameObject().runtime().GetSystem<engine::EventSystem>();
     if (touch.phase != engine::TouchPhase::BEGAN || (events && events->IsPointerOverUi(touch.fingerId)))
     {
         return;

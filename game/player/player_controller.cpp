@@ -95,7 +95,8 @@ void PlayerController::CheckControl()
         return;
     }
     const engine::Touch& touch = engine::Input::GetTouch(0);
-    if (auto* events = engine::EventSystem::current(); events && events->IsPointerOverUi(touch.fingerId))
+    if (auto* events = gameObject().runtime().GetSystem<engine::EventSystem>();
+        events && events->IsPointerOverUi(touch.fingerId))
     {
         return;
     }

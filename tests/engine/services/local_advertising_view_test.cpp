@@ -14,8 +14,10 @@
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite_library.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/ui_element.h"
+#include "engine/ui/ui_builder.h"
 #include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -121,16 +123,15 @@ class AdvertisingViewTest : public ::testing::Test
         return {b.x + b.width * 0.5f, b.y + b.height * 0.5f};
     }
 
-    // A clickable UI element centred on a screen point, counting its clicks.
-    engine::UiElement& ElementAt(Vec2 screen, int& clicks)
+    // A button of the game's UI, on a canvas of its own, centred on a point of the 1280 × 720 screen; it counts
+    // its clicks.
+    void ButtonAt(Vec2 screen, int& clicks)
     {
-        engine::Vec3 w = camera->ScreenToWorldPoint({screen.x, screen.y, 0.0f});
-        engine::GameObject& o = rt.CreateObject("button");
-        o.transform().SetPosition({w.x, w.y, 0.0f});
-        auto& e = o.AddComponent<engine::UiElement>();
-        e.size = {0.5f, 0.5f};
-        e.onClick.push_back([&clicks] { ++clicks; });
-        return e;
+        engine::Canvas& canvas = engine::UiBuilder::CreateCanvas(rt, "Game UI");
+        engine::Button& b = engine::UiBuilder::CreateButton(
+            canvas.gameObject(), "Button", engine::UiLayout::At({screen.x - 640.0f, 360.0f - screen.y}, {60.0f, 60.0f}),
+            "", "");
+        b.onClick.push_back([&clicks] { ++clicks; });
     }
 
     testing_support::LogCapture log;
@@ -299,8 +300,8 @@ TEST_F(AdvertisingViewTest, PressesUnderAnInterstitialDoNotReachTheUiBelow)
     engine::EventSystem& events = rt.GetOrAddSystem<engine::EventSystem>();
     int middleClicks = 0;
     int underButtonClicks = 0;
-    ElementAt({640.0f, 360.0f}, middleClicks);
-    ElementAt(CloseButtonCentre(), underButtonClicks);
+    ButtonAt({640.0f, 360.0f}, middleClicks);
+    ButtonAt(CloseButtonCentre(), underButtonClicks);
     ShowInterstitial();
     Frame();
     // The game asks this before it takes a tap: everywhere is "on the UI" now.
@@ -309,9 +310,9 @@ TEST_F(AdvertisingViewTest, PressesUnderAnInterstitialDoNotReachTheUiBelow)
     script.MouseUp({640.0f, 360.0f}, Now() + 2);
     Frame(4);
     EXPECT_EQ(middleClicks, 0);
-    // A UI element made while the advert shows is still below it.
+    // A canvas made while the advert shows is still below it.
     int laterClicks = 0;
-    ElementAt({400.0f, 300.0f}, laterClicks);
+    ButtonAt({400.0f, 300.0f}, laterClicks);
     script.MouseDown({400.0f, 300.0f}, Now());
     script.MouseUp({400.0f, 300.0f}, Now() + 2);
     Frame(4);

@@ -4,11 +4,11 @@
 // they began on.
 #include "engine/physics/box_collider.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/pointer_event.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
-#include "engine/ui/ui_element.h"
 #include "engine/ui/ui_image.h"
 #include "tests/engine/ui/ui_fixture.h"
 
@@ -36,7 +36,7 @@ struct GameProbe : engine::Behaviour
     std::vector<bool> overUiByFrame; // finger 0 or the pointer, while anything is down
     void Update() override
     {
-        auto* events = engine::EventSystem::current();
+        auto* events = gameObject().runtime().GetSystem<engine::EventSystem>();
         for (const Touch& t : Input::touches())
         {
             if (t.phase == Touch::Phase::BEGAN && !events->IsPointerOverUi(t.fingerId))
@@ -324,39 +324,69 @@ TEST_F(EventSystemTest, WidgetsScrolledOutOfTheViewportCannotBeHit)
     EXPECT_EQ(hiddenClicks, 1);
 }
 
-TEST_F(EventSystemTest, WorldElementsLieBelowTheCanvasAndStillBlockFingers)
+TEST_F(EventSystemTest, ACanvasThatCoversTheScreenTakesEveryPressThatMissesItsWidgets)
 {
-    engine::GameObject& panel = rt.CreateObject("Old HUD button");
-    panel.transform().SetPosition({3.0f, 0.0f, 0.0f}); // 300 px right of the centre
-    auto& element = panel.AddComponent<engine::UiElement>();
-    element.size = {1.0f, 1.0f};
-    int elementClicks = 0;
-    element.onClick.push_back([&] { ++elementClicks; });
-    // A canvas widget over the left half of the element.
-    UiBuilder::CreateImage(root(), "Cover", UiLayout::At({250.0f, 0.0f}, {100.0f, 100.0f}));
+    engine::Canvas& cover = UiBuilder::CreateCanvas(rt, "Advert", 10);
+    int closes = 0;
+    engine::Button& close =
+        UiBuilder::CreateButton(cover.gameObject(), "Close", UiLayout::At({500.0f, 250.0f}, {80.0f, 80.0f}), "", "x");
+    close.onClick.push_back([&] { ++closes; });
+    cover.coversScreen = true;
     Frame();
-
-    Tap(ScreenOf({330.0f, 0.0f}), true);
-    EXPECT_EQ(elementClicks, 1) << "the element clicks with the mouse";
-    Tap(ScreenOf({270.0f, 0.0f}), true);
-    EXPECT_EQ(elementClicks, 1) << "the widget over it takes the press";
-    Tap(ScreenOf({330.0f, 0.0f}));
-    EXPECT_EQ(elementClicks, 1) << "a finger does not click a world element";
-    EXPECT_EQ(probe->jumps, 0) << "but it does not reach the game either";
-    EXPECT_TRUE(events().IsOverUi(ScreenOf({330.0f, 0.0f})));
-}
-
-TEST_F(EventSystemTest, ACoveringElementKeepsPressesFromTheCanvasToo)
-{
-    engine::GameObject& blocker = rt.CreateObject("Advert");
-    auto& element = blocker.AddComponent<engine::UiElement>();
-    element.size = {100.0f, 100.0f};
-    element.interactable = false;
-    element.coversCanvases = true;
-    Frame();
+    // The button below, the game and the scene hear nothing; the cover's own widget takes its click.
     Tap(ON_BUTTON, true);
+    Tap(BESIDE);
+    Tap(ScreenOf({500.0f, 250.0f}), true);
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(probe->starts, 0);
+    EXPECT_EQ(probe->jumps, 0);
+    EXPECT_EQ(world->downs, 0);
+    EXPECT_EQ(closes, 1);
+    // Beyond the canvas too: a point outside the screen's 16:9 view (a letterbox bar).
+    EXPECT_TRUE(events().IsOverUi({-20.0f, 360.0f}));
+
+    cover.coversScreen = false;
+    Tap(ON_BUTTON, true);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(events().IsOverUi({-20.0f, 360.0f}));
+}
+
+// Asks about finger 0 twice in one frame, hiding the button in between.
+struct TwiceAsker : engine::Behaviour
+{
+    engine::GameObject* button = nullptr;
+    std::vector<std::pair<bool, bool>> answers; // before and after the button went, per frame with a touch
+    void Update() override
+    {
+        if (Input::touchCount() == 0)
+        {
+            return;
+        }
+        auto* events = gameObject().runtime().GetSystem<engine::EventSystem>();
+        const int finger = Input::GetTouch(0).fingerId;
+        const bool before = events->IsPointerOverUi(finger);
+        button->SetActive(false);
+        answers.emplace_back(before, events->IsPointerOverUi(finger));
+        button->SetActive(true);
+    }
+};
+
+TEST_F(EventSystemTest, OverTheUiIsAnsweredOnceAFrameAndFollowsAHeldFinger)
+{
+    auto& asker = rt.CreateObject("Asker").AddComponent<TwiceAsker>();
+    asker.button = &button->gameObject();
+    // Pressed beside the button, then held over it: over the UI from the frame it is there.
+    FingerDown(0, BESIDE);
+    FingerMove(0, ON_BUTTON);
+    FingerUp(0, ON_BUTTON);
+    // Pressed on the button and moved off it: the press is the UI's until its release.
+    FingerDown(1, ON_BUTTON);
+    FingerMove(1, BESIDE);
+    FingerUp(1, BESIDE);
+    using Answers = std::vector<std::pair<bool, bool>>;
+    EXPECT_EQ(asker.answers,
+              (Answers{{false, false}, {true, true}, {true, true}, {true, true}, {true, true}, {true, true}}));
+    EXPECT_EQ(clicks, 0);
 }
 
 // Records what a widget hears, in order.
