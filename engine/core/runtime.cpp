@@ -46,6 +46,7 @@ Runtime::~Runtime()
     }
     FlushDestroyed();
     routines_.clear();
+    foundSystems_.clear();
     systems_.clear();
     CurrentSlot() = previous_;
 }

@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -109,13 +110,23 @@ class Runtime
     void BeginBuild();
     void EndBuild();
 
-    // Systems, owned by the runtime, stepped in the order they were added.
+    // Systems, owned by the runtime, stepped in the order they were added. A system found is remembered by
+    // its type (asked many times a frame; systems are never removed before the run ends).
     template <class S> S* GetSystem() const
     {
+        const std::type_info* want = &typeid(S);
+        for (const FoundSystem& f : foundSystems_)
+        {
+            if (f.type == want)
+            {
+                return static_cast<S*>(f.system);
+            }
+        }
         for (const auto& s : systems_)
         {
             if (S* t = dynamic_cast<S*>(s.get()))
             {
+                foundSystems_.push_back({want, t});
                 return t;
             }
         }
@@ -180,6 +191,12 @@ class Runtime
     std::vector<GameObject*> pendingBuild_;
     int buildDepth_ = 0;
     std::vector<std::unique_ptr<System>> systems_;
+    struct FoundSystem
+    {
+        const std::type_info* type;
+        System* system;
+    };
+    mutable std::vector<FoundSystem> foundSystems_;
     struct RoutineSlot
     {
         Behaviour* owner;

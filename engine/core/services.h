@@ -12,7 +12,7 @@
 // clip or a request made through an earlier service stays valid. Main thread only.
 #include <memory>
 #include <type_traits>
-#include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -35,12 +35,21 @@ class Services
         }
     }
 
-    // The service set under the interface T, or nullptr.
+    // The service set under the interface T, or nullptr. Asked many times a frame: the type's identity is
+    // compared first, its name only when that finds nothing.
     template <class T> T* Find() const
     {
+        const std::type_info& want = typeid(T);
         for (const Entry& e : entries_)
         {
-            if (e.type == typeid(T))
+            if (e.type == &want)
+            {
+                return static_cast<T*>(e.service);
+            }
+        }
+        for (const Entry& e : entries_)
+        {
+            if (*e.type == want)
             {
                 return static_cast<T*>(e.service);
             }
@@ -54,7 +63,7 @@ class Services
     {
         for (auto it = entries_.begin(); it != entries_.end(); ++it)
         {
-            if (it->type == typeid(T))
+            if (*it->type == typeid(T))
             {
                 if (service)
                 {
@@ -69,7 +78,7 @@ class Services
         }
         if (service)
         {
-            entries_.push_back({typeid(T), service});
+            entries_.push_back({&typeid(T), service});
         }
     }
 
@@ -88,7 +97,7 @@ class Services
   private:
     struct Entry
     {
-        std::type_index type;
+        const std::type_info* type;
         void* service;
     };
     std::vector<Entry> entries_;
