@@ -7,6 +7,7 @@
 #include "engine/platform/temp_dir.h"
 #include "content/scenes/render_test_scene.h"
 #include "engine/core/log.h"
+#include "engine/store/key_value_store.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/application.h"
 #include "engine/platform/headless/headless_platform.h"
@@ -22,6 +23,7 @@
 #include "game/levels/level_list.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/scenes.h"
+#include "game/state/strings.h"
 
 #include <algorithm>
 #include <charconv>
@@ -33,7 +35,7 @@ namespace
 {
 constexpr int MAX_FRAMES = 100000;
 constexpr const char* USAGE = "usage: quarrapin screenshot SCENE OUT.png [--level N] [--frame K] [--data-dir DIR]\n"
-                              "         [--edit FILE] [--unlock N] [--tap X,Y]...";
+                              "         [--edit FILE] [--unlock N] [--tap X,Y]... [--size WxH]";
 constexpr int FIRST_TAP_FRAME = 2;
 constexpr int TAP_SPACING = 10;
 
@@ -66,7 +68,7 @@ bool ParseScreenshotArgs(const std::vector<std::string>& args, ScreenshotOptions
     for (size_t i = 0; i < args.size(); ++i)
     {
         const std::string& a = args[i];
-        if (a == "--edit" || a == "--tap")
+        if (a == "--edit" || a == "--tap" || a == "--size")
         {
             if (i + 1 >= args.size())
             {
@@ -77,6 +79,15 @@ bool ParseScreenshotArgs(const std::vector<std::string>& args, ScreenshotOptions
             if (a == "--edit")
             {
                 options.editFile = value;
+                continue;
+            }
+            if (a == "--size")
+            {
+                if (!ParseScreenSize(value, options.width, options.height))
+                {
+                    error = "--size needs WIDTHxHEIGHT from 320x180, got '" + value + "'";
+                    return false;
+                }
                 continue;
             }
             std::pair<float, float> point;
@@ -160,7 +171,7 @@ int RunScreenshot(const ScreenshotOptions& options, const ApplyLevel& applyLevel
 {
     engine::Log::SetDefaultSinkLevel(engine::Log::Level::WARNING);
     // Made before the application, so it outlives every texture drawn into it.
-    engine::OffscreenTarget target(1280, 720);
+    engine::OffscreenTarget target(options.width, options.height);
     if (!target.ok())
     {
         std::fprintf(stderr, "quarrapin screenshot: cannot make the offscreen target\n");
@@ -187,6 +198,12 @@ int RunScreenshot(const ScreenshotOptions& options, const ApplyLevel& applyLevel
     engine::HeadlessPlatform platform(&target);
     engine::Application app(platform, config);
     engine::Runtime& runtime = app.runtime();
+    if (temp)
+    {
+        // As a returning player sees it: the first tap starts the game (a
+        // data dir of one's own shows the first-play tutorial if it is due).
+        app.store().SetInt(game::Strings::SHOW_GAME_TUTORIAL, 1);
+    }
     if (!runtime.scenes().Has(options.scene))
     {
         std::fprintf(stderr, "quarrapin screenshot: no scene named '%s'\n", options.scene.c_str());
@@ -253,6 +270,7 @@ int RunScreenshot(const ScreenshotOptions& options, const ApplyLevel& applyLevel
         std::fprintf(stderr, "quarrapin screenshot: cannot write %s\n", options.out.string().c_str());
         return 1;
     }
-    std::printf("%s: scene %s, frame %d, 1280x720\n", options.out.string().c_str(), options.scene.c_str(), frames);
+    std::printf("%s: scene %s, frame %d, %dx%d\n", options.out.string().c_str(), options.scene.c_str(), frames,
+                options.width, options.height);
     return 0;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // `quarrapin screenshot SCENE OUT.png [--level N] [--frame K] [--data-dir DIR]
-//  [--edit FILE] [--unlock N] [--tap X,Y]...`:
+//  [--edit FILE] [--unlock N] [--tap X,Y]... [--size WxH]`:
 // runs K frames (default 1) of a scene headless, with the offscreen target
-// at 1280 × 720, and saves the last frame as a PNG. Needs no display.
+// at 1280 × 720 (or WxH), and saves the last frame as a PNG. Needs no display.
 // For the editor scene, --level N and --edit FILE open that level in it,
 // and each --tap presses a finger at a screen point (ten frames apart).
 // --unlock N opens the map as after the last level of a group: the door of
@@ -33,6 +33,9 @@ struct ScreenshotOptions
     std::filesystem::path editFile;
     // Finger taps at screen points, from frame 2 on, ten frames apart.
     std::vector<std::pair<float, float>> taps;
+    // The picture's size in pixels.
+    int width = 1280;
+    int height = 720;
 };
 
 // Called with --level N after the content is registered and before the

@@ -6,3 +6,6 @@
 #include <string_view>
 
 std::optional<long> ParseWholeNumber(std::string_view text, long min, long max);
+
+// A window or picture size "WIDTHxHEIGHT", from 320 × 180 to 16384 × 16384.
+bool ParseScreenSize(std::string_view text, int& width, int& height);

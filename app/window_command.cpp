@@ -29,20 +29,6 @@ bool ParseLong(const std::string& text, long& value)
     return parsed.has_value();
 }
 
-bool ParseSize(const std::string& text, int& width, int& height)
-{
-    size_t x = text.find('x');
-    long w = 0, h = 0;
-    if (x == std::string::npos || !ParseLong(text.substr(0, x), w) || !ParseLong(text.substr(x + 1), h) || w < 320 ||
-        h < 180 || w > 16384 || h > 16384)
-    {
-        return false;
-    }
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
-    return true;
-}
-
 using StartClock = std::chrono::steady_clock;
 // Set while the program starts, before main: the zero of the startup trace.
 const StartClock::time_point PROGRAM_START = StartClock::now();
@@ -130,7 +116,7 @@ bool ParseWindowOptions(const std::vector<std::string>& args, WindowOptions& opt
         }
         else if (a == "--size")
         {
-            if (!ParseSize(value, options.width, options.height))
+            if (!ParseScreenSize(value, options.width, options.height))
             {
                 error = "--size needs WIDTHxHEIGHT from 320x180, got '" + value + "'";
                 return false;

@@ -25,6 +25,8 @@ engine::SpriteRenderer& MakeBackground(engine::Runtime& rt, const std::string& s
     auto& r = bg.AddComponent<engine::SpriteRenderer>();
     r.sprite = sprite;
     r.sortingOrder = -100;
+    // Across the whole screen, wide phones' sides included; the level stays in its 16:9 view.
+    r.coverScreen = true;
     return r;
 }
 

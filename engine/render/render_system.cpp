@@ -147,7 +147,13 @@ void RenderSystem::Draw()
     std::stable_sort(list.begin(), list.end(), [](const Drawable& a, const Drawable& b) { return a.order < b.order; });
     for (const Drawable& d : list)
     {
-        if (d.sprite)
+        if (d.sprite && d.sprite->coverScreen)
+        {
+            r.ClearClip();
+            DrawBackdrop(r, *d.sprite);
+            r.SetClip(viewport);
+        }
+        else if (d.sprite)
         {
             DrawSprite(r, camera, *d.sprite);
         }
@@ -157,9 +163,10 @@ void RenderSystem::Draw()
         }
     }
 
+    // Overlays (canvases, the adverts) lay themselves out on the whole screen.
     for (size_t i = 0; i < overlays_.size(); ++i)
     {
-        r.SetClip(viewport);
+        r.ClearClip();
         auto draw = overlays_[i].draw;
         Runtime::Guard("Overlay", [&] { draw(r); });
     }
@@ -195,6 +202,32 @@ void RenderSystem::DrawSprite(Renderer& renderer, const Camera* camera, const Sp
     d.rect = {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
     d.angle = turn * 180.0f / std::numbers::pi_v<float>;
     d.flipX = mirrored;
+    d.tint = sr.color;
+    renderer.DrawSprite(d);
+}
+
+void RenderSystem::DrawBackdrop(Renderer& renderer, const SpriteRenderer& sr)
+{
+    const Sprite* sprite = SpriteLibrary::Find(sr.sprite);
+    if (!sprite)
+    {
+        return;
+    }
+    const SpriteInfo& info = sprite->info;
+    const Vec2 screen = renderer.size();
+    const float aspect = info.worldHeight() > 0.0f ? info.worldWidth() / info.worldHeight() : Screen::ASPECT;
+    // Cover: as wide as the screen, or as tall, whichever leaves no edge bare.
+    float w = screen.x;
+    float h = aspect > 0.0f ? w / aspect : screen.y;
+    if (h < screen.y)
+    {
+        h = screen.y;
+        w = h * aspect;
+    }
+    SpriteDraw d;
+    d.sprite = sr.sprite;
+    d.frame = sr.frame;
+    d.rect = {(screen.x - w) * 0.5f, (screen.y - h) * 0.5f, w, h};
     d.tint = sr.color;
     renderer.DrawSprite(d);
 }

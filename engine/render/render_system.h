@@ -78,6 +78,8 @@ class RenderSystem : public System
 
   private:
     void DrawSprite(Renderer& renderer, const Camera* camera, const SpriteRenderer& sprite);
+    // A backdrop over the whole screen (SpriteRenderer::coverScreen).
+    void DrawBackdrop(Renderer& renderer, const SpriteRenderer& sprite);
     void DrawText(Renderer& renderer, const Camera* camera, const TextRenderer& text);
 
     struct Overlay

@@ -20,6 +20,10 @@ class SpriteRenderer : public Component
     Color color;
     // Higher orders draw on top; equal orders draw in creation order.
     int sortingOrder = 0;
+    // A backdrop: drawn over the whole screen (its aspect kept, centred,
+    // cropped where the screen is narrower), the letterbox bars included,
+    // instead of at its transform. Everything else stays inside the 16:9 view.
+    bool coverScreen = false;
 };
 
 } // namespace engine

@@ -118,30 +118,6 @@ void SetShown(GameObject* object, bool active)
         object->SetActive(active);
     }
 }
-
-void Fill(Renderer& r, const RectF& rect, Color color)
-{
-    if (rect.width > 0.0f && rect.height > 0.0f)
-    {
-        r.FillRect(rect, color);
-    }
-}
-
-// The parts of `rect` left and right of the viewport, and above and below it.
-std::vector<RectF> OutsideViewport(const RectF& rect, const Viewport& vp)
-{
-    std::vector<RectF> parts;
-    float top = rect.y, bottom = rect.y + rect.height;
-    float left = rect.x, right = rect.x + rect.width;
-    parts.push_back({left, top, std::min(right, vp.x) - left, rect.height});
-    parts.push_back({std::max(left, vp.x + vp.width), top, right - std::max(left, vp.x + vp.width), rect.height});
-    float innerLeft = std::max(left, vp.x), innerRight = std::min(right, vp.x + vp.width);
-    parts.push_back({innerLeft, top, innerRight - innerLeft, std::min(bottom, vp.y) - top});
-    float below = std::max(top, vp.y + vp.height);
-    parts.push_back({innerLeft, below, innerRight - innerLeft, bottom - below});
-    std::erase_if(parts, [](const RectF& p) { return p.width <= 0.0f || p.height <= 0.0f; });
-    return parts;
-}
 } // namespace
 
 struct LocalAdvertisingView::BannerWidgets
@@ -194,17 +170,8 @@ LocalAdvertisingView& LocalAdvertisingView::Install(Runtime& runtime)
         return *view;
     }
     InputSystem::Of(runtime);
-    RenderSystem& render = runtime.GetOrAddSystem<RenderSystem>();
+    runtime.GetOrAddSystem<RenderSystem>();
     LocalAdvertisingView& view = runtime.AddSystem<LocalAdvertisingView>();
-    std::weak_ptr<const bool> alive = view.alive_;
-    LocalAdvertisingView* self = &view;
-    // Just below the adverts' canvas: the bars lie outside it, so the order only matters against the world.
-    render.AddOverlay(OVERLAY_ORDER - 1, [alive, self](Renderer& r) {
-        if (!alive.expired())
-        {
-            self->Draw(r);
-        }
-    });
     return view;
 }
 
@@ -365,11 +332,9 @@ void LocalAdvertisingView::Sync()
         RectF screen = layout.Banner(b.size, b.position);
         place(*w.rect, screen);
         float width = screen.width / layout.scale;
-        // The canvas ends at the letterbox bars: the tag and the text stay inside it.
-        float inset = std::max(0.0f, Screen::viewport().x - screen.x) / layout.scale;
-        float textLeft = BANNER_TEXT_LEFT + inset;
-        float textWidth = width - 2.0f * inset - BANNER_TEXT_LEFT - BANNER_PAD;
-        PlaceFromTopLeft(*w.tag, BANNER_PAD + inset, BANNER_PAD, BANNER_TAG_WIDTH, BANNER_HEIGHT - 2 * BANNER_PAD);
+        float textLeft = BANNER_TEXT_LEFT;
+        float textWidth = width - BANNER_TEXT_LEFT - BANNER_PAD;
+        PlaceFromTopLeft(*w.tag, BANNER_PAD, BANNER_PAD, BANNER_TAG_WIDTH, BANNER_HEIGHT - 2 * BANNER_PAD);
         // A screen-wide strip centres its text; the standard one has no room to spare.
         bool wide = width > STANDARD_BANNER_WIDTH + 1.0f;
         TextStyle::Align align = wide ? TextStyle::Align::CENTER : TextStyle::Align::LEFT;
@@ -399,50 +364,8 @@ void LocalAdvertisingView::Sync()
             }
         }
     }
-    // While an interstitial shows, every press is the adverts', the letterbox bars' too (the canvas ends there).
+    // While an interstitial shows, every press is the adverts', also one that misses its widgets.
     canvas->coversScreen = shown != nullptr;
-}
-
-void LocalAdvertisingView::Draw(Renderer& renderer) const
-{
-    LocalAdvertising* ads = Service();
-    if (!ads)
-    {
-        return;
-    }
-    Layout layout = LayoutFor(renderer.size());
-    Viewport vp = renderer.viewport();
-    renderer.ClearClip();
-    if (ads->showingInterstitial())
-    {
-        // Opaque, like a real one: nothing of the game shows through, bars included.
-        for (const RectF& part : OutsideViewport(layout.screen, vp))
-        {
-            Fill(renderer, part, INK);
-        }
-        return;
-    }
-    // A banner's strip where it runs into the bars: cream edged with the outline.
-    float edge = std::max(1.0f, 3.0f * layout.scale);
-    for (const LocalAdvertising::Banner* b : ads->VisibleBanners())
-    {
-        RectF strip = layout.Banner(b->size, b->position);
-        for (const RectF& part : OutsideViewport(strip, vp))
-        {
-            Fill(renderer, part, INK);
-            RectF inner{part.x, part.y + edge, part.width, part.height - 2 * edge};
-            if (part.x + part.width >= strip.x + strip.width - 0.5f)
-            {
-                inner.width -= edge;
-            }
-            if (part.x <= strip.x + 0.5f)
-            {
-                inner.x += edge;
-                inner.width -= edge;
-            }
-            Fill(renderer, inner, CREAM);
-        }
-    }
 }
 
 } // namespace engine

@@ -12,8 +12,9 @@
 // let presses through.
 //
 // The widgets are made once and shown or hidden each frame from the
-// service's state. A canvas ends at the letterbox bars, so what an advert
-// covers of the bars is filled by a render overlay just below the canvas.
+// service's state. Their canvas spans the whole screen, so a banner or the
+// interstitial reaches into the letterbox bars of a screen that is not 16:9
+// and reads there as anywhere else.
 //
 // The desktop window and the screenshot command install it; a run without
 // a render target still closes interstitials but draws nothing. With
@@ -59,7 +60,7 @@ class LocalAdvertisingView : public System
     static Layout LayoutFor(Vec2 screenSize);
 
     // Adds the view to the run (with its input and render systems before
-    // it) unless it has one, and hooks its drawing into the render system.
+    // it) unless it has one.
     static LocalAdvertisingView& Install(Runtime& runtime);
 
     LocalAdvertisingView();
@@ -73,10 +74,6 @@ class LocalAdvertisingView : public System
     // The widgets again: an advert shown late in the frame is on this frame's picture.
     void Render() override;
 
-    // Draws what the adverts cover of the letterbox bars (the render
-    // system's overlay calls this; the canvas draws the rest).
-    void Draw(Renderer& renderer) const;
-
   private:
     struct BannerWidgets;
     struct InterstitialWidgets;
@@ -86,8 +83,6 @@ class LocalAdvertisingView : public System
     void Sync();
     void Build(Runtime& runtime);
 
-    // Alive while the view is: the overlay draws nothing once it is gone.
-    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
     // The adverts' canvas, kept across scenes.
     Ref<GameObject> canvas_;
     GameObject* bannerLayer_ = nullptr;

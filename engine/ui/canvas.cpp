@@ -36,6 +36,12 @@ RectF ToRectF(const UiRect& r)
     return {r.x, r.y, r.width, r.height};
 }
 
+// Screen pixels per canvas unit: the reference resolution fitted into the viewport.
+float FitScale(Vec2 reference, const Viewport& viewport)
+{
+    return std::min(viewport.width / std::max(1.0f, reference.x), viewport.height / std::max(1.0f, reference.y));
+}
+
 bool SameRect(const RectF& a, const RectF& b)
 {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
@@ -44,17 +50,20 @@ bool SameRect(const RectF& a, const RectF& b)
 
 UiRect Canvas::rootRect() const
 {
-    return {-referenceResolution.x * 0.5f, -referenceResolution.y * 0.5f, referenceResolution.x, referenceResolution.y};
+    // The reference resolution widened (or heightened) to the whole screen at
+    // the same scale: at 16:9 it is the reference itself.
+    const Vec2 screen = Screen::size();
+    const float s = FitScale(referenceResolution, Screen::ViewportFor(screen));
+    const float w = std::max(referenceResolution.x, s > 0.0f ? screen.x / s : 0.0f);
+    const float h = std::max(referenceResolution.y, s > 0.0f ? screen.y / s : 0.0f);
+    return {-w * 0.5f, -h * 0.5f, w, h};
 }
 
 UiMap Canvas::RootToScreen(const Viewport& viewport) const
 {
-    const float rw = std::max(1.0f, referenceResolution.x);
-    const float rh = std::max(1.0f, referenceResolution.y);
-    const float s = std::min(viewport.width / rw, viewport.height / rh);
-    const float left = viewport.x + (viewport.width - rw * s) * 0.5f;
-    const float top = viewport.y + (viewport.height - rh * s) * 0.5f;
-    return {{s, -s}, {left + rw * 0.5f * s, top + rh * 0.5f * s}};
+    // Centred on the viewport, whose middle is the screen's.
+    const float s = FitScale(referenceResolution, viewport);
+    return {{s, -s}, {viewport.x + viewport.width * 0.5f, viewport.y + viewport.height * 0.5f}};
 }
 
 float Canvas::scaleFactor() const
@@ -82,7 +91,7 @@ std::vector<Canvas*> Canvas::TopmostFirst(const Runtime& runtime)
 
 void Canvas::Walk(const Viewport& viewport, const std::function<void(const Node&)>& visit) const
 {
-    const RectF screen{viewport.x, viewport.y, viewport.width, viewport.height};
+    const RectF screen = ToRectF(RootToScreen(viewport).Apply(rootRect()));
     std::function<void(GameObject&, const UiRect&, const UiMap&, const Node&, bool)> step;
     step = [&](GameObject& object, const UiRect& parentRect, const UiMap& parentMap, const Node& above, bool root) {
         UiRect rect = parentRect;
@@ -172,7 +181,8 @@ void Canvas::Draw(Renderer& renderer)
         s->UpdateLook();
     }
     const Viewport viewport = renderer.viewport();
-    RectF current{viewport.x, viewport.y, viewport.width, viewport.height};
+    const RectF whole = ToRectF(RootToScreen(viewport).Apply(rootRect()));
+    RectF current = whole;
     renderer.SetClip(current);
     Walk(viewport, [&](const Node& n) {
         if (n.clip.width <= 0.0f || n.clip.height <= 0.0f)
@@ -197,7 +207,7 @@ void Canvas::Draw(Renderer& renderer)
             renderer.SetClip(current);
         }
     });
-    renderer.SetClip({viewport.x, viewport.y, viewport.width, viewport.height});
+    renderer.SetClip(whole);
 }
 
 void Canvas::SyncOverlay()

@@ -2,8 +2,12 @@
 // The root of a piece of screen UI. Its widgets are the objects below it:
 // each with a RectTransform and components (images, texts, buttons...).
 // A canvas is laid out at its reference resolution (1280 × 720 canvas
-// units) and scaled uniformly to the screen's 16:9 viewport, so it sits
-// inside the letterbox bars like the world does. It draws after the world,
+// units) scaled uniformly to fit the screen's 16:9 viewport, and widened
+// (or heightened) at that scale to the whole screen: its middle is the
+// viewport's, so what is anchored at the middle sits over the same place of
+// the world at every aspect, while what is anchored to an edge or a corner
+// goes to the real edge or corner of the screen, and what stretches covers
+// the letterbox bars too. It draws after the world,
 // through a render overlay of its sort order (higher sort orders on top;
 // among equal orders the canvas enabled first is drawn first).
 //
@@ -35,7 +39,8 @@ class Canvas : public Component
     // the UI and reaches nothing below it, neither a lower canvas nor the scene (an advert shown over the game).
     bool coversScreen = false;
 
-    // The root's rectangle in its own local space (centred on its origin).
+    // The root's rectangle in its own local space (centred on its origin), on
+    // the current screen: the reference resolution, widened to its aspect.
     UiRect rootRect() const;
     // From the root's local space to the pixels of a screen with this viewport.
     UiMap RootToScreen(const Viewport& viewport) const;

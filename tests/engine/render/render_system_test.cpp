@@ -331,4 +331,33 @@ TEST_F(LetterboxedRenderTest, SquareTargetShowsBarsAboveAndBelowAndScalesTheView
     EXPECT_EQ(Px(500, 210), Rgb(0, 0, 0));
 }
 
+class WideRenderTest : public RenderFixture
+{
+  protected:
+    WideRenderTest() : RenderFixture(2400, 1080) // 20:9, a 16:9 view of 1920 × 1080 at x 240
+    {
+    }
+};
+
+// A backdrop covers the whole screen, bars included, keeping its aspect
+// (cropped above and below here); the rest of the world stays in the view.
+TEST_F(WideRenderTest, ABackdropCoversTheWholeScreenAndTheWorldStaysInTheView)
+{
+    // 160 × 90 px: a 16:9 picture, red in its top quarter and green below.
+    AddSprite("Test/Backdrop", 160, 90, [](int, int y) { return (y < 22 ? RED : GREEN) | 0xff000000u; });
+    engine::SpriteRenderer& backdrop = Place("Test/Backdrop", {0.0f, 0.0f, 0.0f}, "Backdrop");
+    backdrop.coverScreen = true;
+    backdrop.sortingOrder = -100;
+    AddSolidSprite("Test/Blue", 100, 100, BLUE);
+    Place("Test/Blue", {6.4f, 0.0f, 0.0f}); // half in the view, half beyond its right edge
+    Frame();
+    EXPECT_EQ(Px(5, 540), GREEN) << "the left side of the screen";
+    EXPECT_EQ(Px(2394, 540), GREEN) << "the right side";
+    // 2400 wide at 16:9 is 1350 tall: 135 px cropped above; red ends at 22/90 of 1350 - 135 = 195.
+    EXPECT_EQ(Px(1200, 150), RED);
+    EXPECT_EQ(Px(1200, 240), GREEN);
+    EXPECT_EQ(Px(2150, 540), BLUE) << "inside the view";
+    EXPECT_EQ(Px(2170, 540), GREEN) << "beyond the view the world is not drawn";
+}
+
 } // namespace

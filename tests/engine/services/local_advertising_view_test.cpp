@@ -17,7 +17,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_builder.h"
+#include "engine/ui/ui_text.h"
 #include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -380,6 +382,46 @@ TEST_F(LetterboxedAdvertisingViewTest, BannersAndTheInterstitialReachIntoTheBars
     engine::EventSystem& events = rt.GetOrAddSystem<engine::EventSystem>();
     EXPECT_TRUE(events.IsOverUi({3.0f, 400.0f}));
     EXPECT_TRUE(events.IsOverUi({1596.0f, 400.0f}));
+}
+
+class TallAdvertisingViewTest : public AdvertisingViewTest
+{
+  protected:
+    TallAdvertisingViewTest() : AdvertisingViewTest(800, 600) // 4:3: the 16:9 view is y 75..525
+    {
+    }
+};
+
+// A banner in the bar above the view reads as it does anywhere: its words
+// are drawn there, inside the strip and the screen.
+TEST_F(TallAdvertisingViewTest, ABannerInTheBarShowsItsWords)
+{
+    Banner(Size::STANDARD, Position::TOP);
+    Frame();
+    engine::GameObject* label = nullptr;
+    for (engine::UiText* t : rt.FindAll<engine::UiText>())
+    {
+        if (t->gameObject().name() == "Label")
+        {
+            label = &t->gameObject();
+        }
+    }
+    ASSERT_NE(label, nullptr);
+    engine::RectF r = label->GetComponent<engine::RectTransform>()->screenRect();
+    EXPECT_GE(r.x, 0.0f);
+    EXPECT_GE(r.y, 0.0f);
+    EXPECT_LE(r.x + r.width, 800.0f);
+    EXPECT_LE(r.y + r.height, 75.0f) << "in the bar";
+    const uint32_t paper = Px({static_cast<int>(r.x + r.width) - 1, static_cast<int>(r.y) + 1});
+    int ink = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+    {
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x)
+        {
+            ink += Px({x, y}) != paper ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ink, 20) << "the words are drawn";
 }
 
 TEST(AdvertisingViewHeadlessTest, WithoutARenderTargetTheInterstitialStillCloses)

@@ -66,21 +66,24 @@ class CanvasDrawTest : public UiFixture
     engine::RenderSystem* render = nullptr;
 };
 
-TEST_F(CanvasDrawTest, TheCanvasFillsTheLetterboxedViewport)
+TEST_F(CanvasDrawTest, TheCanvasCoversTheWholeScreenWithCornersAtItsCorners)
 {
-    Target(1600, 720); // bars of 160 left and right
+    Target(1600, 720); // a 16:9 view at x 160..1440, wider screen around it
     UiBuilder::CreateImage(root(), "Back", UiLayout::Fill(), "", RED_C);
     UiBuilder::CreateImage(root(), "Corner", UiLayout::At({-70, -45}, {100, 50}, {1, 1}), "", GREEN_C);
+    UiBuilder::CreateImage(root(), "Middle", UiLayout::At({0, 0}, {100, 100}), "", BLUE_C);
     Frame();
-    EXPECT_EQ(Px(150, 360), 0u) << "the bar";
-    EXPECT_EQ(Px(161, 360), RED);
-    EXPECT_EQ(Px(1438, 360), RED);
-    EXPECT_EQ(Px(1441, 360), 0u);
-    // The corner widget: canvas x 1160..1260, 20..70 from the top, moved by the bar.
-    EXPECT_EQ(Px(1321, 21), GREEN);
-    EXPECT_EQ(Px(1418, 68), GREEN);
-    EXPECT_EQ(Px(1318, 45), RED);
-    EXPECT_EQ(Px(1422, 45), RED);
+    EXPECT_EQ(Px(2, 360), RED) << "what stretches reaches the screen's edge";
+    EXPECT_EQ(Px(1597, 360), RED);
+    // The corner widget: 20 in from the screen's top-right corner (x 1480..1580, y 20..70).
+    EXPECT_EQ(Px(1481, 21), GREEN);
+    EXPECT_EQ(Px(1578, 68), GREEN);
+    EXPECT_EQ(Px(1478, 45), RED);
+    EXPECT_EQ(Px(1582, 45), RED);
+    // The middle stays over the middle of the view.
+    EXPECT_EQ(Px(800, 360), BLUE);
+    EXPECT_EQ(Px(748, 360), RED);
+    EXPECT_EQ(Px(852, 360), RED);
 }
 
 TEST_F(CanvasDrawTest, AScrollViewClipsItsContentAndItsHits)

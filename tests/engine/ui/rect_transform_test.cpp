@@ -1,11 +1,13 @@
 // Rect transforms laid out on the canvas and then onto screens of other
-// sizes: the 1280 × 720 canvas scales uniformly into the letterboxed 16:9
-// viewport, so a widget keeps its place relative to the viewport whatever
-// the window's shape.
+// sizes: the 1280 × 720 canvas scales uniformly to fit the letterboxed 16:9
+// viewport and widens at that scale to the whole screen, so a widget
+// anchored at the middle keeps its place over the view while one anchored
+// to an edge or a corner goes to the screen's own.
 #include "engine/ui/rect_transform.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -48,7 +50,7 @@ void ExpectRect(const RectF& got, const RectF& want, const std::string& what)
     EXPECT_NEAR(got.height, want.height, 0.01f) << what;
 }
 
-TEST_F(RectTransformTest, WidgetsKeepTheirPlaceInTheLetterboxedViewport)
+TEST_F(RectTransformTest, WidgetsAnchoredToTheEdgesFollowTheScreenAndCentredOnesTheView)
 {
     // Top-right corner button: 20 in from both edges.
     RectTransform& corner = Rect("Corner");
@@ -70,42 +72,65 @@ TEST_F(RectTransformTest, WidgetsKeepTheirPlaceInTheLetterboxedViewport)
     struct WidgetCase
     {
         RectTransform* rect;
-        UiRect canvas; // on the canvas: lower-left origin, y up
+        // On a canvas root of this size: lower-left origin, y up.
+        std::function<UiRect(float w, float h)> canvas;
     };
-    const WidgetCase widgets[] = {{&corner, {1160, 650, 100, 50}},
-                                  {&panel, {10, 20, 1240, 660}},
-                                  {&box, {540, 260, 200, 200}},
-                                  {&inBox, {540, 410, 50, 50}}};
+    const WidgetCase widgets[] = {{&corner,
+                                   [](float w, float h) {
+                                       return UiRect{w - 120, h - 70, 100, 50};
+                                   }},
+                                  {&panel,
+                                   [](float w, float h) {
+                                       return UiRect{10, 20, w - 40, h - 60};
+                                   }},
+                                  {&box,
+                                   [](float w, float h) {
+                                       return UiRect{w / 2 - 100, h / 2 - 100, 200, 200};
+                                   }},
+                                  {&inBox, [](float w, float h) {
+                                       return UiRect{w / 2 - 100, h / 2 + 50, 50, 50};
+                                   }}};
     for (const ScreenCase& s : SCREENS)
     {
         Screen::Set(s.width, s.height);
         const float k = s.viewport.height / 720.0f;
+        const float rootW = static_cast<float>(s.width) / k;
+        const float rootH = static_cast<float>(s.height) / k;
         for (const WidgetCase& w : widgets)
         {
             const std::string what =
                 w.rect->gameObject().name() + " on " + std::to_string(s.width) + "x" + std::to_string(s.height);
+            const UiRect want = w.canvas(rootW, rootH);
             const UiRect c = w.rect->canvasRect();
-            EXPECT_EQ(c, w.canvas) << what;
-            const RectF want{s.viewport.x + w.canvas.x * k, s.viewport.y + (720.0f - w.canvas.y - w.canvas.height) * k,
-                             w.canvas.width * k, w.canvas.height * k};
-            ExpectRect(w.rect->screenRect(), want, what);
+            EXPECT_NEAR(c.x, want.x, 0.01f) << what;
+            EXPECT_NEAR(c.y, want.y, 0.01f) << what;
+            EXPECT_NEAR(c.width, want.width, 0.01f) << what;
+            EXPECT_NEAR(c.height, want.height, 0.01f) << what;
+            const RectF onScreen{want.x * k, (rootH - want.y - want.height) * k, want.width * k, want.height * k};
+            ExpectRect(w.rect->screenRect(), onScreen, what);
             // The rectangle's centre on the screen is its local centre.
             const UiRect local = w.rect->rect();
-            const Vec2 centre = w.rect->ScreenToLocalPoint({want.x + want.width / 2, want.y + want.height / 2});
+            const Vec2 centre =
+                w.rect->ScreenToLocalPoint({onScreen.x + onScreen.width / 2, onScreen.y + onScreen.height / 2});
             EXPECT_NEAR(centre.x, local.center().x, 0.01f) << what;
             EXPECT_NEAR(centre.y, local.center().y, 0.01f) << what;
-            EXPECT_TRUE(w.rect->ContainsScreenPoint({want.x + 1, want.y + 1})) << what;
-            EXPECT_FALSE(w.rect->ContainsScreenPoint({want.x - 1, want.y + 1})) << what;
+            EXPECT_TRUE(w.rect->ContainsScreenPoint({onScreen.x + 1, onScreen.y + 1})) << what;
+            EXPECT_FALSE(w.rect->ContainsScreenPoint({onScreen.x - 1, onScreen.y + 1})) << what;
         }
+        // The middle stays over the middle of the view; a corner widget sits by the screen's corner.
+        const RectF box = widgets[2].rect->screenRect();
+        EXPECT_NEAR(box.x + box.width / 2, s.viewport.x + s.viewport.width / 2, 0.01f);
+        EXPECT_NEAR(widgets[0].rect->screenRect().x + widgets[0].rect->screenRect().width, s.width - 20 * k, 0.01f);
     }
 }
 
-TEST_F(RectTransformTest, TheCanvasFollowsTheViewport)
+TEST_F(RectTransformTest, TheCanvasCoversTheScreenAtTheViewportsScale)
 {
     for (const ScreenCase& s : SCREENS)
     {
         Screen::Set(s.width, s.height);
-        ExpectRect(canvas->screenRect(), s.viewport, std::to_string(s.width) + "x" + std::to_string(s.height));
+        const RectF whole{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
+        ExpectRect(canvas->screenRect(), whole, std::to_string(s.width) + "x" + std::to_string(s.height));
         EXPECT_FLOAT_EQ(canvas->scaleFactor(), s.viewport.height / 720.0f);
     }
 }
