@@ -178,6 +178,16 @@ TEST_F(PlayPhoneTest, TapToStartStandsAboveTheDoorUntilTheFirstTapAndLetsThatTap
     h.Step(3);
     EXPECT_EQ(GameManager::GetState(), GameState::PLAYING);
     EXPECT_FALSE(sign->activeSelf());
+
+    // A door by the screen's edge: the sign stays whole on the screen.
+    FixtureLevel edge;
+    edge.Floor(-6.12f, 6.12f).Door(-6.12f).Treasure(4.32f);
+    play.Start(edge.data);
+    h.Step();
+    sign = PlayScene::FindWidget(play.hud().gameObject(), "StartHint");
+    ASSERT_NE(sign, nullptr);
+    r = sign->GetComponent<engine::RectTransform>()->screenRect();
+    EXPECT_GE(r.x, 0.0f);
 }
 
 TEST(MenuPhoneTest, TheBackKeyOnTheMainMenuAsksQuitAndOnTheMapGoesBack)
