@@ -97,8 +97,8 @@ void LevelSolver::NextBeam()
     {
         seen.insert(signature(parent.trial)); // a tap that changed nothing
     }
-    const int perParent = std::max(settings_.perParent, (settings_.beam + static_cast<int>(beam_.size()) - 1) /
-                                                            static_cast<int>(beam_.size()));
+    const int parents = std::max(1, static_cast<int>(beam_.size()));
+    const int perParent = std::max(settings_.perParent, (settings_.beam + parents - 1) / parents);
     std::map<size_t, int> fromParent;
     std::vector<Node> next;
     for (size_t i : order)

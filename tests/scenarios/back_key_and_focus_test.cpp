@@ -58,13 +58,6 @@ class PlayPhoneTest : public ::testing::Test
         Script().Back(play.frame());
         h.Step(frames);
     }
-    void Click(const std::string& widget, int frames = 3)
-    {
-        engine::GameObject* w = PlayScene::FindWidget(play.hud().gameObject(), widget);
-        ASSERT_NE(w, nullptr) << widget;
-        play.ClickWidget(*w);
-        h.Step(frames);
-    }
     void StartPlaying()
     {
         play.Start(OpenRun());
@@ -88,7 +81,7 @@ TEST_F(PlayPhoneTest, TheBackKeyPausesResumesAndClosesTheDialogInFront)
 
     // The menu control with lives lost asks first; back closes that question, not the pause.
     Back();
-    Click("Menu");
+    play.ClickHud("Menu");
     engine::GameObject* confirm = PlayScene::FindWidget(play.hud().gameObject(), "QuitConfirmDialog");
     ASSERT_NE(confirm, nullptr);
     ASSERT_TRUE(confirm->activeSelf());

@@ -47,13 +47,6 @@ class DeathAndPauseTest : public ::testing::Test
         play.Start(SpikeBeforeTheTreasure());
         ASSERT_TRUE(play.TapAndWaitForCharacter());
     }
-    void Click(const std::string& widget, int frames = 3)
-    {
-        engine::GameObject* w = PlayScene::FindWidget(play.hud().gameObject(), widget);
-        ASSERT_NE(w, nullptr) << widget;
-        play.ClickWidget(*w);
-        h.Step(frames);
-    }
     bool StepUntilDead()
     {
         return h.StepUntil([&] { return play.player().playerState == PlayerController::State::DEAD; }, 300);
@@ -104,13 +97,13 @@ TEST_F(DeathAndPauseTest, ASpikeDeathThenPauseAndResumeLosesTheLifeAndNeverWins)
 
 TEST_F(DeathAndPauseTest, ABulletThatKillsAPausedCharacterKillsItForGood)
 {
-    Click("PauseButton");
+    play.ClickHud("PauseButton");
     ASSERT_EQ(GameManager::GetState(), GameState::PAUSE);
     Shoot();
     EXPECT_EQ(play.player().playerState, PlayerController::State::DEAD);
     h.Step(60);
     EXPECT_EQ(Attributes::lives(), 3) << "the death waits, frozen, while paused";
-    Click("Resume");
+    play.ClickHud("Resume");
     EXPECT_EQ(GameManager::GetState(), GameState::PLAYING);
     EXPECT_EQ(play.player().playerState, PlayerController::State::DEAD);
     ExpectTheLifeLostAndNoWin();
@@ -119,7 +112,7 @@ TEST_F(DeathAndPauseTest, ABulletThatKillsAPausedCharacterKillsItForGood)
 TEST_F(DeathAndPauseTest, ThePauseControlDoesNothingOnceTheCharacterIsDying)
 {
     ASSERT_TRUE(StepUntilDead());
-    Click("PauseButton");
+    play.ClickHud("PauseButton");
     EXPECT_EQ(GameManager::GetState(), GameState::PLAYING);
     EXPECT_FALSE(play.hud().pauseDialog->isOpen());
     EXPECT_FALSE(play.gm().PauseIfPlaying());
@@ -128,10 +121,10 @@ TEST_F(DeathAndPauseTest, ThePauseControlDoesNothingOnceTheCharacterIsDying)
 
 TEST_F(DeathAndPauseTest, ReplayFromThePauseDialogDuringADeathLosesTheLife)
 {
-    Click("PauseButton");
+    play.ClickHud("PauseButton");
     Shoot();
     const int loads = h.runtime().scenes().loadCount();
-    Click("Replay");
+    play.ClickHud("Replay");
     EXPECT_GT(h.runtime().scenes().loadCount(), loads);
     EXPECT_EQ(Attributes::lives(), 2);
     EXPECT_EQ(Attributes::gems(), 1);
@@ -142,10 +135,10 @@ TEST_F(DeathAndPauseTest, ReplayFromThePauseDialogDuringADeathLosesTheLife)
 TEST_F(DeathAndPauseTest, ReplayDuringADeathOnTheLastLifeOpensGameOver)
 {
     Attributes::lives(1);
-    Click("PauseButton");
+    play.ClickHud("PauseButton");
     Shoot();
     const int loads = h.runtime().scenes().loadCount();
-    Click("Replay");
+    play.ClickHud("Replay");
     EXPECT_EQ(h.runtime().scenes().loadCount(), loads);
     EXPECT_EQ(Attributes::lives(), 0);
     EXPECT_FALSE(play.hud().pauseDialog->isOpen());

@@ -8,6 +8,7 @@
 #include "engine/platform/headless/scripted_input.h"
 #include "engine/render/camera.h"
 #include "game/gameplay/game_manager.h"
+#include "game/gameplay/hud_controller.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/scenes.h"
 #include "game/objects/door.h"
@@ -99,6 +100,14 @@ void PlayScene::Click(engine::Vec2 world)
 void PlayScene::ClickWidget(const engine::GameObject& widget)
 {
     h.ClickWidget(widget);
+}
+
+void PlayScene::ClickHud(const std::string& name, int frames)
+{
+    engine::GameObject* widget = FindWidget(hud().gameObject(), name);
+    ASSERT_NE(widget, nullptr) << name;
+    ClickWidget(*widget);
+    h.Step(frames);
 }
 
 engine::GameObject* PlayScene::FindWidget(const engine::GameObject& root, const std::string& name)

@@ -90,6 +90,9 @@ class PlayScene
     void Click(engine::Vec2 world);
     // The mouse clicks the middle of a canvas widget in the next frame.
     void ClickWidget(const engine::GameObject& widget);
+    // Clicks the HUD's widget named `name` (its dialogs' too), then steps
+    // `frames` frames; fails the test when the HUD has no such widget.
+    void ClickHud(const std::string& name, int frames = 3);
     // The first object named `name` below `root`, depth first (nullptr: none), for a widget of a dialog.
     static engine::GameObject* FindWidget(const engine::GameObject& root, const std::string& name);
     // Taps, then steps until the door has let the character out; whether it did.
