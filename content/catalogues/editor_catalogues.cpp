@@ -23,7 +23,8 @@ const Entry TRAPS[] = {
     {"Traps/Bat", "Traps/Bat"},         {"Traps/Saw", "Traps/Saw"},
     {"Traps/Turret", "Traps/Turret"},   {"Traps/Gun", "Traps/Gun"},
     {"Traps/BlowGun", "Traps/BlowGun"}, {"Traps/RollingSaw", "Traps/Saw"},
-    {"Traps/SwoopingBat", "Traps/Bat"},
+    {"Traps/SwoopingBat", "Traps/Bat"}, {"Traps/IceSpike", "Traps/IceSpike"},
+    {"Traps/Icicle", "Traps/Icicle"},   {"Traps/LavaFire", "Traps/LavaFire"},
 };
 const Entry ITEMS[] = {
     {"Items/Door", "Items/Door"},

@@ -1,5 +1,7 @@
-// Traps: spikes (death), fire (death by fire) and the bomb. Their resource
-// paths are "Traps/" and the template's name, as the trap palette writes.
+// Traps: spikes (death), fire (death by fire) and the bomb, with the looks
+// of the snow and lava sets: ice shards, icicles that hang from a brick, and
+// fire from a lava vent. Their resource paths are "Traps/" and the
+// template's name, as the trap palette writes.
 #include "content/layers.h"
 #include "content/templates/template_parts.h"
 #include "content/templates/template_table.h"
@@ -15,24 +17,34 @@ namespace content
 
 void RegisterTrapTemplates(engine::TemplateRegistry& templates)
 {
-    templates.Register("Traps/Spike", [](engine::GameObject& root) {
-        root.SetLayer(LAYER_TRAP);
-        AddSprite(root, "Traps/Spike", 5);
-        // The points, not the base plate, kill.
-        AddBox(root, {0.56f, 0.34f}, {0.0f, -0.14f}, true);
-        auto& trap = root.AddComponent<game::Trap>();
-        trap.path = "Traps/Spike";
-        trap.effect = game::Trap::Effect::DEAD;
-    });
-    templates.Register("Traps/Fire", [](engine::GameObject& root) {
-        root.SetLayer(LAYER_TRAP);
-        AddSprite(root, "Traps/Fire", 5);
-        AddAnimator(root, "anim/fire");
-        AddBox(root, {0.46f, 0.7f}, {0.0f, -0.16f}, true);
-        auto& trap = root.AddComponent<game::Trap>();
-        trap.path = "Traps/Fire";
-        trap.effect = game::Trap::Effect::BURN;
-    });
+    // The points, not the base plate, kill: the lower part of the cell for
+    // spikes standing on a floor, the upper part for icicles hanging under a brick.
+    const auto spikes = [&templates](const char* path, float pointsY) {
+        templates.Register(path, [path, pointsY](engine::GameObject& root) {
+            root.SetLayer(LAYER_TRAP);
+            AddSprite(root, path, 5);
+            AddBox(root, {0.56f, 0.34f}, {0.0f, pointsY}, true);
+            auto& trap = root.AddComponent<game::Trap>();
+            trap.path = path;
+            trap.effect = game::Trap::Effect::DEAD;
+        });
+    };
+    spikes("Traps/Spike", -0.14f);
+    spikes("Traps/IceSpike", -0.14f);
+    spikes("Traps/Icicle", 0.14f);
+    const auto fire = [&templates](const char* path, const char* animator) {
+        templates.Register(path, [path, animator](engine::GameObject& root) {
+            root.SetLayer(LAYER_TRAP);
+            AddSprite(root, path, 5);
+            AddAnimator(root, animator);
+            AddBox(root, {0.46f, 0.7f}, {0.0f, -0.16f}, true);
+            auto& trap = root.AddComponent<game::Trap>();
+            trap.path = path;
+            trap.effect = game::Trap::Effect::BURN;
+        });
+    };
+    fire("Traps/Fire", "anim/fire");
+    fire("Traps/LavaFire", "anim/lava_fire");
     templates.Register("Traps/Bomb", [](engine::GameObject& root) {
         root.SetLayer(LAYER_TRAP);
         AddSprite(root, "Traps/Bomb", 6);

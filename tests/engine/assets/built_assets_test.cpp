@@ -134,6 +134,9 @@ TEST_F(SpriteManifest, HoldsTheGamesSprites)
     std::vector<Need> needs = {
         {"Traps/Spike", 1, 1},
         {"Traps/Fire", 4, 12},
+        {"Traps/IceSpike", 1, 1},
+        {"Traps/Icicle", 1, 1},
+        {"Traps/LavaFire", 4, 12},
         {"Traps/Bomb", 1, 4},
         {"Traps/Explosion", 4, 12},
         {"Traps/WalkerWalk", 4, 12},
