@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 
 LevelSolver::LevelSolver(PlayableLevel level) : LevelSolver(std::move(level), Settings{})
@@ -90,9 +91,9 @@ void LevelSolver::NextBeam()
     // when it went wrong, roughly), none that plays as its shorter list
     // did, and only a few grown from the same shorter list.
     auto signature = [](const SolverTrial& t) {
-        return std::pair<long, long>{t.critical / 3, std::lround(t.closest * 20.0f)};
+        return std::tuple<long, size_t, long>{t.critical / 3, t.passed, std::lround(t.closest * 20.0f)};
     };
-    std::set<std::pair<long, long>> seen;
+    std::set<std::tuple<long, size_t, long>> seen;
     for (const Node& parent : beam_)
     {
         seen.insert(signature(parent.trial)); // a tap that changed nothing
@@ -228,7 +229,7 @@ bool LevelSolver::Advance(int plays)
         case Phase::START: {
             Node start;
             start.replay.taps.push_back({0, settings_.hold});
-            start.trial = SolverTrial::Run(level_, start.replay, TapWindowScan::MAX_FRAMES);
+            start.trial = SolverTrial::Run(level_, start.replay, TapWindowScan::MAX_FRAMES, settings_.waypoints);
             ++plays_;
             --budget;
             if (start.trial.outcome.result == ReplayOutcome::Result::NO_DATA_DIR)
@@ -259,7 +260,7 @@ bool LevelSolver::Advance(int plays)
                 child.parent = c.parent;
                 child.replay = beam_[c.parent].replay;
                 child.replay.taps.push_back({c.frame, c.frame + settings_.hold});
-                child.trial = SolverTrial::Run(level_, child.replay, TapWindowScan::MAX_FRAMES);
+                child.trial = SolverTrial::Run(level_, child.replay, TapWindowScan::MAX_FRAMES, settings_.waypoints);
                 ++plays_;
                 --budget;
                 // Of the lists that win with the fewest taps, the one that

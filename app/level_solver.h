@@ -4,7 +4,8 @@
 // list wins with room to spare, and the final list's tap windows.
 //
 // The search grows tap lists one tap at a time, keeping the most promising
-// few of each length (nearest the treasure, then going wrong latest); a new
+// few of each length (nearest the treasure, or past the most of the
+// designer's waypoints and nearest the next, then going wrong latest); a new
 // tap goes into a frame where the character would jump, before the play went
 // wrong. The first length at which a list wins is the answer, so no shorter
 // list won within the search; of the lists of that length it found, the one
@@ -34,6 +35,8 @@ class LevelSolver
         long hold = 4;         // frames a tap is held
         long maxPlays = 40000; // the search gives up after this many plays
         bool centre = true;    // move the taps to the middle of their windows while that widens the tightest
+        // Points the way passes, in order, when it leads away from the treasure first.
+        std::vector<engine::Vec2> waypoints;
     };
 
     explicit LevelSolver(PlayableLevel level);

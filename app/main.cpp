@@ -40,7 +40,8 @@ void PrintHelp()
               "  quarrapin verify [N...]           replay the built-in levels' shipped replays\n"
               "  quarrapin replay LEVEL.json TAPS.json [--frames DIR [--every K]]\n"
               "                                    play a level file with a tap list\n"
-              "  quarrapin solve N | FILE.json     search the fewest taps that win a level; report each tap's window\n"
+              "  quarrapin solve N | FILE.json [--via X,Y]...\n"
+              "                                    search the fewest taps that win a level; report each tap's window\n"
               "  quarrapin levels [N...]           a table of the built-in levels: taps, windows, frames, stars\n");
 }
 } // namespace

@@ -7,12 +7,15 @@
 #include "game/levels/level_list.h"
 #include "game/levels/level_manager.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <optional>
 #include <ostream>
 
 namespace
 {
-constexpr const char* USAGE = "usage: quarrapin solve N | FILE.json";
+constexpr const char* USAGE = "usage: quarrapin solve N | FILE.json [--via X,Y]...";
 constexpr int PLAYS_PER_SLICE = 16;
 
 void TapRow(std::ostream& err, const TapWindow& w)
@@ -26,16 +29,58 @@ bool IsNumber(const std::string& text)
 {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
+
+// "X,Y": a point of the play field in world units (the screen is x -6.4 to
+// 6.4, y -3.6 to 3.6); nothing for any other text.
+std::optional<engine::Vec2> ParsePoint(const std::string& text)
+{
+    size_t comma = text.find(',');
+    if (comma == std::string::npos)
+    {
+        return std::nullopt;
+    }
+    float xy[2] = {0.0f, 0.0f};
+    const std::string parts[2] = {text.substr(0, comma), text.substr(comma + 1)};
+    for (int i = 0; i < 2; ++i)
+    {
+        const char* begin = parts[i].data();
+        const char* end = begin + parts[i].size();
+        auto [stop, ec] = std::from_chars(begin, end, xy[i]);
+        if (parts[i].empty() || ec != std::errc() || stop != end || !(std::fabs(xy[i]) <= 10.0f))
+        {
+            return std::nullopt;
+        }
+    }
+    return engine::Vec2{xy[0], xy[1]};
+}
 } // namespace
 
 int RunSolve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    if (args.size() != 1)
+    LevelSolver::Settings settings;
+    std::vector<std::string> levels;
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        if (args[i] != "--via")
+        {
+            levels.push_back(args[i]);
+            continue;
+        }
+        std::optional<engine::Vec2> point = i + 1 < args.size() ? ParsePoint(args[i + 1]) : std::nullopt;
+        if (!point)
+        {
+            err << "solve: --via takes a point X,Y of the screen, such as --via 5.4,-1.2\n" << USAGE << "\n";
+            return 2;
+        }
+        settings.waypoints.push_back(*point);
+        ++i;
+    }
+    if (levels.size() != 1)
     {
         err << "solve: expected one level number or level file\n" << USAGE << "\n";
         return 2;
     }
-    const std::string& what = args[0];
+    const std::string& what = levels[0];
     PlayableLevel level;
     std::string name;
     if (IsNumber(what))
@@ -72,7 +117,7 @@ int RunSolve(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
         name = what;
     }
-    LevelSolver solver(level);
+    LevelSolver solver(level, settings);
     while (!solver.Advance(PLAYS_PER_SLICE))
     {
         if (StopRequested())

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -36,10 +37,12 @@ double SolverTrial::Score() const
     {
         return std::numeric_limits<double>::infinity();
     }
-    return -std::round(static_cast<double>(closest) * 100.0) * 1e5 - static_cast<double>(closestFrame);
+    return static_cast<double>(passed) * 1e13 - std::round(static_cast<double>(closest) * 100.0) * 1e5 -
+           static_cast<double>(closestFrame);
 }
 
-SolverTrial SolverTrial::Run(const PlayableLevel& level, const Replay& replay, long maxFrames)
+SolverTrial SolverTrial::Run(const PlayableLevel& level, const Replay& replay, long maxFrames,
+                             const std::vector<engine::Vec2>& waypoints)
 {
     SolverTrial t;
     long lastMove = 0;
@@ -69,14 +72,25 @@ SolverTrial SolverTrial::Run(const PlayableLevel& level, const Replay& replay, l
             return false;
         }
         engine::Vec3 p = player->transform().position();
-        if (auto* treasure = app.runtime().FindBehaviour<game::Treasure>())
+        const engine::Vec2 at{p.x, p.y};
+        while (t.passed < waypoints.size() && engine::Distance(at, waypoints[t.passed]) < WAYPOINT_RADIUS)
         {
-            float d = engine::Distance(p, treasure->transform().position());
-            if (d < t.closest - 0.005f)
-            {
-                t.closest = d;
-                t.closestFrame = frame;
-            }
+            ++t.passed;
+            t.closest = std::numeric_limits<float>::infinity();
+        }
+        std::optional<float> d;
+        if (t.passed < waypoints.size())
+        {
+            d = engine::Distance(at, waypoints[t.passed]);
+        }
+        else if (auto* treasure = app.runtime().FindBehaviour<game::Treasure>())
+        {
+            d = engine::Distance(p, treasure->transform().position());
+        }
+        if (d && *d < t.closest - 0.005f)
+        {
+            t.closest = *d;
+            t.closestFrame = frame;
         }
         if (p.y < FALLEN_Y)
         {

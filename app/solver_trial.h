@@ -1,10 +1,12 @@
 #pragma once
 // One probing play of the level solver: how a tap list plays out, and what
 // the search needs to place the next tap: how near the character came to
-// the treasure, the frame the play went wrong, and in which frames a tap
-// would have made the character jump (in any other frame a tap does nothing,
-// so the search and the window scan never need to play it).
+// the treasure (or first past the designer's waypoints on the way to it),
+// the frame the play went wrong, and in which frames a tap would have made
+// the character jump (in any other frame a tap does nothing, so the search
+// and the window scan never need to play it).
 #include "app/replay_runner.h"
+#include "engine/core/vec.h"
 
 #include <limits>
 #include <vector>
@@ -14,8 +16,14 @@ struct SolverTrial
     // A play that gets nowhere for this long after its last tap is given up as stuck.
     static constexpr long STUCK_FRAMES = 60;
 
+    // A waypoint counts as passed when the character comes this near it.
+    static constexpr float WAYPOINT_RADIUS = 0.5f;
+
     ReplayOutcome outcome;
-    // The nearest the character came to the treasure, in world units.
+    // The waypoints passed, in their order.
+    size_t passed = 0;
+    // The nearest the character came to its next goal, in world units: the
+    // next waypoint, or the treasure once every waypoint is passed.
     float closest = std::numeric_limits<float>::infinity();
     // The first frame it came that near.
     long closestFrame = 0;
@@ -33,11 +41,14 @@ struct SolverTrial
     // Whether a tap going down in `frame` makes the character jump; nothing
     // when the play ended before it for another reason than a death.
     std::optional<bool> JumpsAt(long frame) const;
-    // Higher is better: a win; else nearer the treasure (to a hundredth of a
-    // unit); else getting there sooner.
+    // Higher is better: a win; else more waypoints passed; else nearer the
+    // next goal (to a hundredth of a unit); else getting there sooner.
     double Score() const;
 
     // Plays `replay` on `level` for at most `maxFrames` frames. A death ends
-    // the play at once as lost; falling off the screen too.
-    static SolverTrial Run(const PlayableLevel& level, const Replay& replay, long maxFrames);
+    // the play at once as lost; falling off the screen too. `waypoints` are
+    // points the way to the treasure passes, in order: for levels whose way
+    // leads away from the treasure first (up a wall, back round a turn).
+    static SolverTrial Run(const PlayableLevel& level, const Replay& replay, long maxFrames,
+                           const std::vector<engine::Vec2>& waypoints = {});
 };

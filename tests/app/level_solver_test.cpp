@@ -2,6 +2,7 @@
 // each tap's window as playing every frame finds it, and the same answer
 // whether the search runs at once or in slices.
 #include "app/level_solver.h"
+#include "app/solver_trial.h"
 #include "app/tap_window_scan.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/play_fixture.h"
@@ -123,6 +124,29 @@ TEST(TapWindowScanTest, FindsWhatPlayingEveryFrameFinds)
     }
     // The frames before the door lets the character out need no play of their own.
     EXPECT_LT(scan.plays(), scanned);
+}
+
+// The search heads for the next waypoint until it is passed, in order: one
+// the play never comes near holds back every waypoint after it.
+TEST(SolverTrialTest, WaypointsArePassedInTheirOrder)
+{
+    testing_support::LogCapture log;
+    const PlayableLevel level = OneSpike(); // with only the start tap the character runs into the spike at x 0
+    Replay start;
+    start.taps.push_back({0, 4});
+    const engine::Vec2 onTheWay{-1.0f, FixtureLevel::ON_FLOOR_Y};
+    const engine::Vec2 overTheSpike{0.0f, 2.5f};
+
+    SolverTrial none = SolverTrial::Run(level, start, 2000);
+    EXPECT_EQ(none.passed, 0u);
+    SolverTrial inOrder = SolverTrial::Run(level, start, 2000, {onTheWay, overTheSpike});
+    EXPECT_EQ(inOrder.passed, 1u);
+    // Its nearness is to the waypoint it did not reach, not to the treasure.
+    EXPECT_NEAR(inOrder.closest, 2.5f - FixtureLevel::ON_FLOOR_Y, 0.4f);
+    EXPECT_GT(inOrder.closest, none.closest);
+    EXPECT_GT(inOrder.Score(), none.Score());
+    SolverTrial outOfOrder = SolverTrial::Run(level, start, 2000, {overTheSpike, onTheWay});
+    EXPECT_EQ(outOfOrder.passed, 0u);
 }
 
 } // namespace

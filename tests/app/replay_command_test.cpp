@@ -115,6 +115,18 @@ TEST(ReplayCommandTest, EachBadArgumentGetsItsReasonAndStatusTwo)
     std::ostringstream out, err;
     EXPECT_EQ(RunSolve(std::vector<std::string>{"91"}, out, err), 2);
     EXPECT_NE(err.str().find("not a level number from 1 to 90: 91"), std::string::npos) << err.str();
+    // A waypoint is a point of the screen, X,Y in world units.
+    for (const char* via : {"", "5", "a,b", "1,2,3", "1,", ",2", "99,0", "nan,0"})
+    {
+        err.str("");
+        std::vector<std::string> args = {"1", "--via"};
+        if (*via)
+        {
+            args.push_back(via);
+        }
+        EXPECT_EQ(RunSolve(args, out, err), 2) << via;
+        EXPECT_NE(err.str().find("--via takes a point X,Y"), std::string::npos) << via << ": " << err.str();
+    }
     err.str("");
     EXPECT_EQ(RunVerify({"3x"}, out, err), 2);
     EXPECT_NE(err.str().find("not a level number: 3x"), std::string::npos) << err.str();
