@@ -59,6 +59,19 @@ bool FromEditor()
     return game::LevelManager::isPlayTest;
 }
 
+// The back key on a level-end dialog.
+void LeaveFinishedPlay()
+{
+    if (FromEditor())
+    {
+        Game()->BackToLevelEditor();
+    }
+    else
+    {
+        Game()->BackToMainMenu();
+    }
+}
+
 void AddEditorButton(GameObject& panel, Vec2 at)
 {
     MakeIconButton(panel, "BackToEditor", "UI/ButtonEditor", at, 112.0f, [] { Game()->BackToLevelEditor(); });
@@ -137,8 +150,9 @@ void BuildEndDialogs(GameObject& canvas, game::HUDController& hud)
     DialogParts complete = MakeDialogPanel(canvas, "LevelCompleteDialog", "", {660.0f, 430.0f});
     complete.title.fontSize = 32.0f;
     auto& lc = complete.root.AddComponent<game::LCDialog>();
-    // The level is over: the back key leaves as the dialog's home control does.
-    lc.onBack = [] { Game()->BackToMainMenu(); };
+    // The level is over: the back key leaves as the dialog's home control
+    // does, or goes back to the editor after a play-test.
+    lc.onBack = LeaveFinishedPlay;
     lc.title = &complete.title;
     for (int i = 0; i < 3; ++i)
     {
@@ -154,29 +168,34 @@ void BuildEndDialogs(GameObject& canvas, game::HUDController& hud)
         star.targetGraphic = &image;
         lc.stars.emplace_back(&star);
     }
-    const float x = FromEditor() ? 75.0f : 0.0f;
-    MakeIconButton(complete.panel, "Menu", "UI/ButtonHome", {-150.0f - x, -125.0f}, 112.0f,
+    // A play-test has no next level: the way back to the editor takes its place.
+    MakeIconButton(complete.panel, "Menu", "UI/ButtonHome", {-150.0f, -125.0f}, 112.0f,
                    [] { Game()->BackToMainMenu(); });
-    MakeIconButton(complete.panel, "Replay", "UI/ButtonReplay", {-x, -125.0f}, 112.0f,
+    MakeIconButton(complete.panel, "Replay", "UI/ButtonReplay", {0.0f, -125.0f}, 112.0f,
                    [] { Game()->ReloadGameScene(); });
-    MakeIconButton(complete.panel, "Next", "UI/ButtonNext", {150.0f - x, -125.0f}, 112.0f,
-                   [] { Game()->PlayNextLevel(); });
     if (FromEditor())
     {
-        AddEditorButton(complete.panel, {225.0f, -125.0f});
+        AddEditorButton(complete.panel, {150.0f, -125.0f});
+    }
+    else
+    {
+        MakeIconButton(complete.panel, "Next", "UI/ButtonNext", {150.0f, -125.0f}, 112.0f,
+                       [] { Game()->PlayNextLevel(); });
     }
     AddSound(complete.root, "sound/treasure").playOnAwake = true;
     hud.levelCompleteDialog = &lc;
 
     // Game over: replay (which offers lives for a gem when none are left) and menu.
-    DialogParts over = MakeDialogPanel(canvas, "GameOverDialog", "Game over", {560.0f, 340.0f});
+    DialogParts over =
+        MakeDialogPanel(canvas, "GameOverDialog", FromEditor() ? "Play-test over" : "Game over", {560.0f, 340.0f});
     hud.gameOverDialog = &over.root.AddComponent<game::Dialog>();
-    hud.gameOverDialog->onBack = [] { Game()->BackToMainMenu(); };
+    hud.gameOverDialog->onBack = LeaveFinishedPlay;
     MakePanelText(over.panel, "Message", "No lives left", {0.0f, 40.0f}, {480.0f, 70.0f}, 38.0f).bold = true;
-    const float overX = FromEditor() ? 60.0f : 0.0f;
-    MakeIconButton(over.panel, "Replay", "UI/ButtonReplay", {-90.0f - overX, -75.0f}, 112.0f,
+    // Two buttons 180 apart, or three 150 apart with the way back to the editor.
+    const float overStep = FromEditor() ? 150.0f : 90.0f;
+    MakeIconButton(over.panel, "Replay", "UI/ButtonReplay", {-overStep, -75.0f}, 112.0f,
                    [] { Game()->ReloadGameScene(); });
-    MakeIconButton(over.panel, "Menu", "UI/ButtonHome", {90.0f - overX, -75.0f}, 112.0f,
+    MakeIconButton(over.panel, "Menu", "UI/ButtonHome", {FromEditor() ? 0.0f : overStep, -75.0f}, 112.0f,
                    [] { Game()->BackToMainMenu(); });
     if (FromEditor())
     {

@@ -235,10 +235,8 @@ void LevelEditor::Play()
 {
     LevelData record = GetLevelData();
     CommitEdit();
-    LevelManager::data = std::move(record);
-    LevelManager::isPlayTest = true;
     leavingForPlay_ = true;
-    Scenes::Load(Scenes::GAME_PLAY);
+    LevelManager::PlayTest(std::move(record));
 }
 
 bool LevelEditor::Play(const std::string& path)
@@ -256,10 +254,8 @@ bool LevelEditor::Play(const std::string& path)
         return false;
     }
     instance->CommitEdit();
-    LevelManager::data = LevelData::Create(text.text);
-    LevelManager::isPlayTest = true;
     instance->leavingForPlay_ = true;
-    Scenes::Load(Scenes::GAME_PLAY);
+    LevelManager::PlayTest(LevelData::Create(text.text));
     return true;
 }
 

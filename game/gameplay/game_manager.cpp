@@ -19,6 +19,8 @@
 #include "game/state/strings.h"
 #include "game/ui/dialog.h"
 
+#include <algorithm>
+
 namespace game
 {
 namespace
@@ -54,6 +56,11 @@ bool GameManager::IsPlayerTag(const std::string& tag)
 {
     PlayerController* p = GetPlayer();
     return p && p->gameObject().tag() == tag;
+}
+
+int GameManager::Lives()
+{
+    return LevelManager::isPlayTest ? LevelManager::playTestLives : Attributes::lives();
 }
 
 bool GameManager::IsPlayerDying() const
@@ -115,7 +122,9 @@ void GameManager::Start()
     PauseItems(true);
     if (auto* analytics = engine::ServiceOf<engine::AnalyticsService>(*this))
     {
-        analytics->LogScreen("GamePlay Level " + LevelManager::LevelToString(LevelManager::level));
+        analytics->LogScreen(LevelManager::isPlayTest
+                                 ? "GamePlay Play-test"
+                                 : "GamePlay Level " + LevelManager::LevelToString(LevelManager::level));
     }
 }
 
@@ -244,18 +253,26 @@ void GameManager::FinishLevel(bool complete)
 {
     HUDController* h = hud.get();
     int level = LevelManager::level;
+    // A play-test of the editor's content settles against its own lives and
+    // touches no progress: no stars, no highest level, no lives or gems, no
+    // analytics report and no advert.
+    const bool test = LevelManager::isPlayTest;
     if (complete)
     {
         if (auto* recorder = engine::Runtime::Current().FindBehaviour<PlayTestRecorder>())
         {
             recorder->Won();
         }
-        int lives = Attributes::lives();
+        int lives = Lives();
         if (LCDialog* dialog = h ? h->levelCompleteDialog.get() : nullptr)
         {
             MuteDialogSound(dialog);
             dialog->Open();
             dialog->SetStars(lives);
+        }
+        if (test)
+        {
+            return;
         }
         // Stars, the next level and the lives are one outcome: all of it is kept or none.
         Attributes::Atomically([&] {
@@ -270,15 +287,22 @@ void GameManager::FinishLevel(bool complete)
         }
         return;
     }
-    // The life lost and the gem a replay earns are one outcome; the reload takes effect after this operation.
-    Attributes::Atomically([] {
-        Attributes::lives(Attributes::lives() - 1);
-        if (Attributes::lives() >= 1)
-        {
-            Attributes::gems(Attributes::gems() + 1);
-        }
-    });
-    if (Attributes::lives() >= 1)
+    if (test)
+    {
+        LevelManager::playTestLives = std::max(0, LevelManager::playTestLives - 1);
+    }
+    else
+    {
+        // The life lost and the gem a replay earns are one outcome; the reload takes effect after this operation.
+        Attributes::Atomically([] {
+            Attributes::lives(Attributes::lives() - 1);
+            if (Attributes::lives() >= 1)
+            {
+                Attributes::gems(Attributes::gems() + 1);
+            }
+        });
+    }
+    if (Lives() >= 1)
     {
         Scenes::Reload();
         return;
@@ -291,6 +315,10 @@ void GameManager::FinishLevel(bool complete)
             MuteDialogSound(dialog);
             dialog->Open();
         }
+    }
+    if (test)
+    {
+        return;
     }
     if (auto* analytics = engine::ServiceOf<engine::AnalyticsService>(*this))
     {
@@ -365,7 +393,12 @@ void GameManager::ReloadGameScene()
         player->OnAnimationEnd("Dead");
         return;
     }
-    if (Attributes::lives() >= 1)
+    if (LevelManager::isPlayTest && LevelManager::playTestLives < 1)
+    {
+        // A play-test is replayed for free, with full test lives.
+        LevelManager::playTestLives = LevelManager::PLAY_TEST_LIVES;
+    }
+    if (Lives() >= 1)
     {
         Scenes::Reload();
         return;

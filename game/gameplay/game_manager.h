@@ -46,6 +46,8 @@ class GameManager : public engine::Behaviour
     static State GetState();
     static PlayerController* GetPlayer();
     static bool IsPlayerTag(const std::string& tag);
+    // The lives this play goes by: the player's, or a play-test's own.
+    static int Lives();
     // The character has been killed and its death has not yet ended the play.
     bool IsPlayerDying() const;
     // Pauses (opening the pause dialog) when the level is being played and

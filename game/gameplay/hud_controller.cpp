@@ -23,7 +23,7 @@ void HUDController::Start()
         t->text = std::to_string(Attributes::gems());
     }
     SetLifeText();
-    if (Attributes::lives() == 3 && GameManager::isPaidLives)
+    if (!LevelManager::isPlayTest && Attributes::lives() == 3 && GameManager::isPaidLives)
     {
         GameManager::isPaidLives = false;
         if (Attributes::settingShowInfo() && GameManager::instance)
@@ -42,7 +42,7 @@ void HUDController::SetLevelText(int value)
 {
     if (auto* t = level.get())
     {
-        t->text = LevelManager::LevelToString(value);
+        t->text = LevelManager::isPlayTest ? std::string("Test") : LevelManager::LevelToString(value);
     }
 }
 
@@ -50,7 +50,7 @@ void HUDController::SetLifeText()
 {
     if (auto* t = life.get())
     {
-        t->text = std::to_string(Attributes::lives());
+        t->text = std::to_string(GameManager::Lives());
     }
 }
 
@@ -103,7 +103,8 @@ void HUDController::ToggleInfo(const engine::Toggle& toggle)
 
 void HUDController::QuitWithConfirm(Dialog* confirm)
 {
-    if (Attributes::lives() < 3)
+    // A play-test spends none of the player's lives: nothing to warn about.
+    if (!LevelManager::isPlayTest && Attributes::lives() < 3)
     {
         if (confirm)
         {

@@ -42,7 +42,9 @@ void LCDialog::OnEnable()
     titled = true;
     if (auto* t = title.get())
     {
-        t->text = Format("Level {0} completed!", LevelManager::LevelToString(LevelManager::level));
+        t->text = LevelManager::isPlayTest
+                      ? std::string("Play-test completed!")
+                      : Format("Level {0} completed!", LevelManager::LevelToString(LevelManager::level));
     }
 }
 

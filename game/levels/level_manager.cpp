@@ -25,6 +25,7 @@ void LevelManager::ResetStatics()
     data.reset();
     unlockLevel = -1;
     isPlayTest = false;
+    playTestLives = PLAY_TEST_LIVES;
     instance = nullptr;
 }
 
@@ -57,6 +58,14 @@ void LevelManager::PlayLevel(int newLevel, const std::function<void()>& fallback
     {
         fallback();
     }
+}
+
+void LevelManager::PlayTest(std::optional<LevelData> record)
+{
+    data = std::move(record);
+    isPlayTest = true;
+    playTestLives = PLAY_TEST_LIVES;
+    Scenes::Load(Scenes::GAME_PLAY);
 }
 
 bool LevelManager::IsShowUnlockNewLevel()

@@ -29,8 +29,13 @@ class LevelManager : public engine::Behaviour
     static inline int level = 0;
     static inline std::optional<LevelData> data;
     static inline int unlockLevel = -1;
-    // The record came from the level editor (a play-test): the play scene offers the way back.
+    // The record came from the level editor (a play-test): the play scene
+    // offers the way back, and the play touches none of the player's
+    // progress (stars, highest level, lives, gems).
     static inline bool isPlayTest = false;
+    // The lives of the play-test in progress, in place of the player's.
+    static constexpr int PLAY_TEST_LIVES = 3;
+    static inline int playTestLives = PLAY_TEST_LIVES;
     static constexpr int maxLevel = 90;
     static inline LevelManager* instance = nullptr;
 
@@ -38,6 +43,8 @@ class LevelManager : public engine::Behaviour
     engine::Ref<engine::SpriteRenderer> background;
 
     static void PlayLevel(int level, const std::function<void()>& fallback = nullptr);
+    // Play-tests a record of the editor: full test lives, and "GamePlay" loads it.
+    static void PlayTest(std::optional<LevelData> record);
     static bool IsShowUnlockNewLevel();
     static void UnlockLevel(int level);
     static std::string LevelToString(int level);

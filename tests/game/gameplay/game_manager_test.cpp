@@ -223,6 +223,87 @@ INSTANTIATE_TEST_SUITE_P(Gems, ReplayAfterGameOverTest,
                                            ReplayCase{"TwoGems", 2, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---------------------------------------------------------------- a play-test
+
+// A play-test of the editor's content after the player's level 2 (one life
+// left, five gems, not yet won): it goes by its own lives and leaves every
+// stored value and report alone.
+class PlayTestOutcomeTest : public GameManagerTest
+{
+  protected:
+    void SetUp() override
+    {
+        Attributes::lives(1);
+        Attributes::gems(5);
+        h.app().store().SetInt(game::Strings::CURRENT_LEVEL, 2);
+        LevelManager::level = 2;
+        LevelManager::PlayTest(SmallLevel());
+        h.Step(2);
+        ASSERT_TRUE(game::Scenes::IsScene(game::Scenes::GAME_PLAY));
+        h.analytics().reports.clear();
+    }
+    void ExpectNoProgressTouched()
+    {
+        EXPECT_EQ(Attributes::GetStars(2), 0);
+        EXPECT_EQ(Attributes::highest_level(), 2);
+        EXPECT_EQ(Attributes::lives(), 1);
+        EXPECT_EQ(Attributes::gems(), 5);
+        EXPECT_TRUE(Events().empty());
+        EXPECT_EQ(h.ads().interstitialsShown, 0);
+    }
+    bool HasWidget(const engine::GameObject& dialog, const std::string& name)
+    {
+        return PlayScene::FindWidget(dialog, name) != nullptr;
+    }
+};
+
+TEST_F(PlayTestOutcomeTest, AWinSaysItIsATestOffersTheEditorAndStoresNothing)
+{
+    EXPECT_EQ(play.hud().level->text, "Test");
+    EXPECT_EQ(play.hud().life->text, "3");
+    play.gm().FinishLevel(true);
+
+    game::LCDialog& dialog = *play.hud().levelCompleteDialog.get();
+    ASSERT_TRUE(dialog.isOpen());
+    EXPECT_EQ(dialog.title->text, "Play-test completed!");
+    EXPECT_TRUE(dialog.stars[2]->interactable) << "won with all three test lives";
+    EXPECT_TRUE(HasWidget(dialog.gameObject(), "BackToEditor"));
+    EXPECT_FALSE(HasWidget(dialog.gameObject(), "Next"));
+    ExpectNoProgressTouched();
+}
+
+TEST_F(PlayTestOutcomeTest, DeathsSpendTheTestsOwnLivesAndItsReplayIsFree)
+{
+    for (int left = 2; left >= 1; --left)
+    {
+        play.gm().FinishLevel(false);
+        ASSERT_TRUE(h.StepUntilSceneChange(5));
+        h.Step();
+        EXPECT_EQ(play.hud().life->text, std::to_string(left));
+    }
+    play.gm().FinishLevel(false);
+    game::Dialog& over = *play.hud().gameOverDialog.get();
+    ASSERT_TRUE(over.isOpen());
+    EXPECT_TRUE(HasWidget(over.gameObject(), "BackToEditor"));
+    ExpectNoProgressTouched();
+
+    // Replay: no gem asked, full test lives again.
+    play.gm().ReloadGameScene();
+    EXPECT_FALSE(play.hud().livesPurchaseDialog->isOpen());
+    ASSERT_TRUE(h.StepUntilSceneChange(5));
+    h.Step();
+    EXPECT_EQ(play.hud().life->text, "3");
+    // Leaving asks nothing: no lives of the player's were lost.
+    engine::GameObject* quit = PlayScene::FindWidget(play.hud().gameObject(), "QuitConfirmDialog");
+    ASSERT_NE(quit, nullptr);
+    auto* confirm = quit->GetComponent<game::Dialog>();
+    play.hud().QuitWithConfirm(confirm);
+    EXPECT_FALSE(confirm->isOpen());
+    h.runtime().scenes().ApplyPending();
+    EXPECT_EQ(h.runtime().scenes().activeSceneName(), "MainMenu");
+    ExpectNoProgressTouched();
+}
+
 // ---------------------------------------------------------------- next level
 
 struct NextLevelCase
