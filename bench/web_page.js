@@ -28,7 +28,12 @@ async function measure(session, screen) {
     await game.close();
   }
   const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  // As a returning player, as the replays are made: a first play (it marks the tutorial seen), a reload.
   const play = await GamePage.open(session.browser, session.url('?step'), screen);
+  await play.playFromMenu();
+  await play.page.waitForFunction(() => !window.quarrapin.storage().pending);
+  await play.reload();
+  await play.stepUntil((st) => st.scene === 'MainMenu' && st.framesShown > 0, 120);
   await play.playFromMenu();
   const before = (await play.state()).frameMs;
   const after = (await play.playTaps(shippedReplay(1))).frameMs;
