@@ -35,7 +35,7 @@ void PrintHelp()
               "  quarrapin --version               the version\n"
               "  quarrapin level fmt FILE          check a level file and print its compact text\n"
               "  quarrapin screenshot SCENE OUT.png [--level N] [--frame K]\n"
-              "    [--data-dir DIR] [--edit FILE] [--unlock N] [--tap X,Y]...\n"
+              "    [--data-dir DIR] [--edit FILE] [--unlock N] [--tap X,Y]... [--size WxH]\n"
               "                                    render frame K of a scene to a PNG, no display needed\n"
               "  quarrapin verify [N...]           replay the built-in levels' shipped replays\n"
               "  quarrapin replay LEVEL.json TAPS.json [--frames DIR [--every K]]\n"

@@ -47,7 +47,11 @@ void Door::OnOpen()
     }
     player->transform().SetPosition(transform().position());
     player->gameObject().SetActive(true);
-    player->SetState(PlayerController::State::PLAY);
+    // Pausing does not stop the door, so it can stand open while the game
+    // is paused: the character then waits at the door, frozen, and runs
+    // when the game resumes (as every resume sets it playing).
+    const bool playing = GameManager::GetState() == GameState::PLAYING;
+    player->SetState(playing ? PlayerController::State::PLAY : PlayerController::State::PAUSE);
 }
 
 } // namespace game

@@ -135,6 +135,34 @@ TEST_F(PlayPhoneTest, LosingTheFocusPausesALevelBeingPlayedAndNothingElse)
     EXPECT_EQ(Attributes::lives(), 3);
 }
 
+// Paused in the moments after the start tap, while the door is still opening
+// (pausing does not stop the door): the character that comes out waits at
+// the door, frozen, instead of running behind the pause dialog, and runs on
+// resume.
+TEST_F(PlayPhoneTest, PausedWhileTheDoorOpensTheCharacterWaitsAtTheDoorUntilResume)
+{
+    play.Start(OpenRun());
+    play.Tap();
+    h.Step(3);
+    ASSERT_EQ(GameManager::GetState(), GameState::PLAYING);
+    ASSERT_FALSE(play.player().gameObject().activeSelf()) << "the door is still opening";
+    Script().FocusLost(play.frame());
+    h.Step(2);
+    ASSERT_EQ(GameManager::GetState(), GameState::PAUSE);
+    h.Step(300);
+    const float door = play.door()->transform().position().x;
+    EXPECT_NEAR(play.player().transform().position().x, door, 0.01f) << "nothing runs while paused";
+    EXPECT_NE(play.player().playerState, game::PlayerController::State::PLAY);
+    EXPECT_EQ(Attributes::lives(), 3);
+
+    play.ClickHud("Resume");
+    ASSERT_EQ(GameManager::GetState(), GameState::PLAYING);
+    ASSERT_TRUE(h.StepUntil([&] { return play.player().gameObject().activeSelf(); }, 120)) << "the door opens";
+    EXPECT_EQ(play.player().playerState, game::PlayerController::State::PLAY);
+    h.Step(10);
+    EXPECT_GT(play.player().transform().position().x, door + 0.2f) << "and the character runs";
+}
+
 TEST_F(PlayPhoneTest, OffTheScreenTheLevelPausesAndTheMusicStopsUntilItIsBack)
 {
     Attributes::soundOn(true);
