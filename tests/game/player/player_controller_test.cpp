@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 using game::GameManager;
@@ -86,6 +88,41 @@ TEST_F(PlayerControllerTest, AHeldTapJumpsOnceAndATapInTheAirWithoutAWallDoesNot
     ASSERT_TRUE(h.StepUntil([&] { return p().isGround; }, 120));
     h.Step(30);
     EXPECT_EQ(Jumps(), 1) << "landing with the finger lifted does not jump again";
+}
+
+// One physics step a frame: a ground jump is the same jump whichever frame
+// its tap lands on (a tap one frame later runs the same arc one frame later),
+// and it still clears two cells.
+TEST(PlayerJumpTest, EveryGroundJumpRisesTheSameWhicheverFrameItsTapLandsOn)
+{
+    auto rise = [](int wait) {
+        AppHarness h;
+        PlayScene play(h);
+        play.Start(FixtureLevel{}.Floor(-5.76f, 5.76f).Door(-4.32f).data);
+        EXPECT_TRUE(play.TapAndWaitForCharacter());
+        PlayerController& p = play.player();
+        EXPECT_TRUE(h.StepUntil([&] { return p.isGround; }, 120));
+        h.Step(5 + wait);
+        const float ground = p.transform().position().y;
+        play.Tap();
+        float top = ground;
+        // The whole jump and its landing (the run goes on along the floor).
+        for (int i = 0; i < 80; ++i)
+        {
+            h.Step();
+            top = std::max(top, p.transform().position().y);
+        }
+        EXPECT_TRUE(p.isGround) << "landed after waiting " << wait;
+        EXPECT_NEAR(p.transform().position().y, ground, 0.01f);
+        return top - ground;
+    };
+    const float first = rise(0);
+    EXPECT_GT(first, 2 * FixtureLevel::CELL) << "two cells cleared";
+    EXPECT_LT(first, 3 * FixtureLevel::CELL) << "but not three";
+    for (int wait = 1; wait <= 5; ++wait)
+    {
+        EXPECT_NEAR(rise(wait), first, 0.001f) << "tapped " << wait << " frames later";
+    }
 }
 
 TEST_F(PlayerControllerTest, OnlyTheFirstTouchOfAFrameIsRead)
