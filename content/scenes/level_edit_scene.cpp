@@ -23,6 +23,7 @@
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "game/editor/developer_tools.h"
 #include "game/editor/grid_system.h"
 #include "game/editor/level_editor.h"
 #include "game/editor/object_control_panel.h"
@@ -31,6 +32,7 @@
 #include "game/editor/touch_point.h"
 #include "game/editor/touch_selector.h"
 #include "game/ui/alert.h"
+#include "game/ui/back_key.h"
 #include "game/ui/dialog_animation.h"
 #include "game/ui/toast.h"
 
@@ -131,17 +133,22 @@ GameObject& BuildTools(GameObject& canvas, game::LevelEditor& editor, GameObject
     return area;
 }
 
-// The way out and the developer's field (the highest unlocked level), at the strip's end.
+// The way out and, for the game's developers only, the field that sets the
+// highest unlocked level, at the strip's end.
 void BuildToolsEnd(GameObject& area, float x)
 {
     x += TOOL_GAP;
     Tool(area, "Home", "UI/ButtonHome", {x, 0.0f}, [] {
-        if (Editor() && Editor()->alert)
+        if (Editor())
         {
-            Editor()->alert->Open("Leave the editor?", [] { Editor()->Leave(); });
+            Editor()->AskLeave();
         }
     });
     x += TOOL_STEP;
+    if (!game::DeveloperTools::Enabled())
+    {
+        return;
+    }
     engine::InputField& unlock = UiBuilder::CreateInputField(
         area, "UnlockLevel", UiLayout::At({x + 30.0f, 0.0f}, {124.0f, 64.0f}, {0.0f, 0.5f}), "UI/Card", "Level",
         28.0f);
@@ -254,6 +261,13 @@ void BuildLevelEditScene(Runtime& rt)
     editor.alert = &MakeAlert(c, "QuitAlert", "Quarrapin", "Yes", "No");
     editor.restoreAlert = &MakeAlert(c, "RestoreAlert", "Unsaved level", "Restore", "Discard",
                                       [](game::Alert&) { Editor()->DiscardRecovery(); });
+    // The back key closes the dialog in front; with none open it asks to quit.
+    c.AddComponent<game::BackKey>().otherwise = [] {
+        if (Editor())
+        {
+            Editor()->AskQuit();
+        }
+    };
 }
 
 } // namespace content

@@ -83,6 +83,7 @@ void LevelEditor::ResetStatics()
     level = 1;
     keptHistory.reset();
     recoveryChecked = false;
+    savedContent.reset();
     ObjectControlPanel::instance = nullptr;
 }
 
@@ -124,7 +125,6 @@ void LevelEditor::Start()
 
 void LevelEditor::Update()
 {
-    CheckBackKey();
     if (engine::Input::GetUndoKeyDown())
     {
         Undo();
@@ -160,32 +160,31 @@ void LevelEditor::OnDestroy()
     }
 }
 
-void LevelEditor::CheckBackKey()
+void LevelEditor::AskQuit()
 {
-    if (!engine::Input::GetBackKeyDown())
-    {
-        return;
-    }
-    if (restoreAlert && restoreAlert->isOpen())
-    {
-        restoreAlert->Close();
-        return;
-    }
     Alert* quit = alert.get();
     if (!quit)
     {
         return;
     }
-    if (quit->isOpen())
-    {
-        quit->Close();
-        return;
-    }
-    quit->Open("Quit ?", [this] {
+    quit->Open(HasUnsavedChanges() ? "Quit without saving?" : "Quit ?", [this] {
         cleanExit_ = true;
         LevelRecovery::Remove();
         engine::Runtime::Current().RequestQuit();
     });
+}
+
+void LevelEditor::AskLeave()
+{
+    if (Alert* leave = alert.get())
+    {
+        leave->Open(HasUnsavedChanges() ? "Leave without saving?" : "Leave the editor?", [this] { Leave(); });
+    }
+}
+
+bool LevelEditor::HasUnsavedChanges() const
+{
+    return savedContent && BuildLevelData() != *savedContent;
 }
 
 void LevelEditor::InitOnSceneItems()
@@ -300,6 +299,7 @@ bool LevelEditor::Save(const std::string& fileName)
         ShowStatus("Not saved: " + error);
         return false;
     }
+    savedContent = BuildLevelData();
     const std::string warnings = Warnings(record);
     ShowStatus("Saved " + *name + (record.proof ? ", proven winnable" : "") +
                (warnings.empty() ? "" : ", but: " + warnings));
@@ -356,6 +356,10 @@ bool LevelEditor::LoadLevel(const std::string& path)
         }
     }
     LoadLevel(data);
+    if (data && instance)
+    {
+        instance->loadedFromFile_ = true;
+    }
     return true;
 }
 
@@ -634,6 +638,11 @@ void LevelEditor::CommitEdit()
         PlayTestRecorder::lastWin.reset();
     }
     RefreshProof(now);
+    if (!savedContent || loadedFromFile_)
+    {
+        savedContent = now;
+        loadedFromFile_ = false;
+    }
     if (!historyStarted_)
     {
         historyStarted_ = true;

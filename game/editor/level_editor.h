@@ -135,6 +135,13 @@ class LevelEditor : public engine::Behaviour
     void DiscardRecovery();
     // Leaves the editor for the main menu (after the confirmation).
     void Leave();
+    // The confirmations of the Home control and of the back key with no
+    // dialog open; with unsaved changes they say so.
+    void AskLeave();
+    void AskQuit();
+    // The content differs from what was last saved to or loaded from a file
+    // (or, before either, from what the editor first started with in this run).
+    bool HasUnsavedChanges() const;
 
     // The proof that the content as it stands can be won (from a play-test
     // that reached the treasure, a solver's win, or a loaded file), or none.
@@ -171,7 +178,6 @@ class LevelEditor : public engine::Behaviour
     void ApplyBackground(const std::string& path);
     void CommitEdit();
     void RefreshHistoryButtons();
-    void CheckBackKey();
 
     void RefreshProof(const LevelData& now);
 
@@ -191,6 +197,10 @@ class LevelEditor : public engine::Behaviour
     static inline std::optional<EditHistory> keptHistory;
     // The first start of the editor in a run looks for a crash copy.
     static inline bool recoveryChecked = false;
+    // The content as last saved or loaded (it outlives play-tests); none before the first settles.
+    static inline std::optional<LevelData> savedContent;
+    // A file was loaded: its content, once settled, is the saved one.
+    bool loadedFromFile_ = false;
 };
 
 } // namespace game

@@ -1,5 +1,6 @@
 // The editor controller: level files (names, bytes, failures), loading and
-// clearing, the mail link, the unlock field and the back key.
+// clearing, the mail link, the unlock field (for developers only), the
+// back key and the questions on leaving with unsaved changes.
 #include "engine/core/runtime.h"
 #include "engine/core/file_read.h"
 #include "engine/platform/headless/scripted_input.h"
@@ -7,15 +8,19 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/ui_text.h"
+#include "game/editor/developer_tools.h"
 #include "game/editor/level_editor.h"
 #include "game/editor/level_object_controller.h"
 #include "game/state/attributes.h"
+#include "game/gameplay/game_manager.h"
 #include "game/ui/alert.h"
 #include "tests/support/editor_fixture.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -23,6 +28,7 @@ namespace
 {
 using game::LevelData;
 using game::LevelEditor;
+using testing_support::AppHarness;
 using testing_support::EditorFixture;
 
 std::string ReadAll(const std::filesystem::path& p)
@@ -278,6 +284,78 @@ TEST(LevelEditorUnlock, TheFieldSetsTheHighestLevelEitherWay)
     }
 }
 
+TEST(LevelEditorUnlock, TheFieldIsOnlyBuiltForTheGamesDevelopers)
+{
+    for (bool developer : {false, true})
+    {
+        if (developer)
+        {
+            setenv(game::DeveloperTools::ENVIRONMENT_VARIABLE, "1", 1);
+        }
+        EditorFixture f;
+        f.Open();
+        unsetenv(game::DeveloperTools::ENVIRONMENT_VARIABLE);
+        engine::GameObject* ui = f.harness().runtime().Find("EditorUI");
+        ASSERT_NE(ui, nullptr);
+        EXPECT_EQ(AppHarness::FindWidget(*ui, "UnlockLevel") != nullptr, developer) << "developer " << developer;
+    }
+}
+
+TEST(LevelEditorBackKey, ClosesTheDialogInFrontBeforeAskingToQuit)
+{
+    EditorFixture f;
+    f.Open();
+    auto& script = engine::ScriptedInput::Of(f.harness().runtime());
+    engine::GameObject* ui = f.harness().runtime().Find("EditorUI");
+    ASSERT_NE(ui, nullptr);
+    for (const char* name : {"BackgroundDialog", "SavePanel", "ImportDialog"})
+    {
+        engine::GameObject* object = AppHarness::FindWidget(*ui, name);
+        ASSERT_NE(object, nullptr) << name;
+        game::Dialog& dialog = *object->GetComponent<game::Dialog>();
+        dialog.Open();
+        f.Step(2);
+        script.Back(engine::Time::frameCount());
+        f.Step(60);
+        EXPECT_FALSE(dialog.isOpen()) << name;
+        EXPECT_FALSE(f.editor().alert->isOpen()) << name;
+    }
+    script.Back(engine::Time::frameCount());
+    f.Step(2);
+    EXPECT_TRUE(f.editor().alert->isOpen()) << "with no dialog open the back key asks";
+}
+
+TEST(LevelEditorUnsaved, LeavingOrQuittingWithUnsavedChangesSaysSo)
+{
+    EditorFixture f;
+    f.Open();
+    auto questions = [&] {
+        f.editor().AskLeave();
+        std::string leave = f.editor().alert->content->text;
+        f.editor().AskQuit();
+        return leave + " / " + f.editor().alert->content->text;
+    };
+    const std::string clean = "Leave the editor? / Quit ?";
+    const std::string unsaved = "Leave without saving? / Quit without saving?";
+    EXPECT_EQ(questions(), clean) << "as the editor starts";
+
+    f.Load(EditorFixture::Level({EditorFixture::Entry("Traps/Saw", {0.0f, 0.0f, 0.0f})}));
+    EXPECT_EQ(questions(), unsaved) << "after an edit";
+    f.editor().Play();
+    f.Step(2);
+    game::GameManager::instance->BackToLevelEditor();
+    f.Step(4);
+    EXPECT_EQ(questions(), unsaved) << "back from a play-test";
+
+    ASSERT_TRUE(f.editor().Save("kept"));
+    EXPECT_EQ(questions(), clean) << "once saved";
+    f.Load(EditorFixture::Level());
+    EXPECT_EQ(questions(), unsaved) << "after another edit";
+    ASSERT_TRUE(LevelEditor::LoadLevel((f.DataFolder() / "kept.json").string()));
+    f.Step(2);
+    EXPECT_EQ(questions(), clean) << "with the saved file loaded again";
+}
+
 TEST(LevelEditorBackKey, FirstPressAsksSecondClosesConfirmQuits)
 {
     EditorFixture f;
@@ -287,11 +365,13 @@ TEST(LevelEditorBackKey, FirstPressAsksSecondClosesConfirmQuits)
     f.Step(2);
     ASSERT_TRUE(f.editor().alert->isOpen());
     EXPECT_FALSE(f.harness().runtime().quitRequested());
+    // The second press closes it as the back key closes any dialog (animated).
     script.Back(engine::Time::frameCount());
-    f.Step(2);
+    f.Step(60);
     EXPECT_FALSE(f.editor().alert->isOpen());
     script.Back(engine::Time::frameCount());
     f.Step(2);
+    ASSERT_TRUE(f.editor().alert->isOpen());
     f.editor().alert->Confirm();
     EXPECT_TRUE(f.harness().runtime().quitRequested());
 }
