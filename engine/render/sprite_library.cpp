@@ -132,7 +132,9 @@ Entry* Lookup(std::string_view path, bool decode)
         std::error_code ec;
         if (!std::filesystem::is_regular_file(entry.file, ec))
         {
-            ReportMissing(path, "");
+            // The file looked for, so a sprite folder out of step with the
+            // art (a stale or partly copied build) is plain from the line.
+            ReportMissing(path, " (no file " + entry.file.string() + ")");
             return nullptr;
         }
         std::optional<Image> image = LoadImage(entry.file);

@@ -1,6 +1,7 @@
 // Frames drawn offscreen: where sprites land, mirroring, tint, order, frames, letterboxing.
 #include "tests/engine/render/render_fixture.h"
 
+#include "engine/core/assets.h"
 #include "engine/render/renderer.h"
 
 #include <gtest/gtest.h>
@@ -202,7 +203,8 @@ TEST_F(RenderSystemTest, MissingSpriteLogsOnceAndDrawsNothing)
 {
     Place("Nope/Nothing", {0, 0, 0});
     Frame(3);
-    EXPECT_EQ(log.Count("Missing sprite 'Nope/Nothing'"), 1) << log.Dump();
+    const std::string file = engine::AssetFile("sprites/Nope/Nothing", ".png").value_or("").string();
+    EXPECT_EQ(log.Count("Missing sprite 'Nope/Nothing' (no file " + file + ")"), 1) << log.Dump();
     EXPECT_EQ(Px(640, 360), BACKGROUND);
     Place("../outside", {0, 0, 0});
     Frame(2);

@@ -100,6 +100,17 @@ TEST_F(SpriteLibraryTest, BrokenFilesAreReportedAndNeverCrash)
     EXPECT_EQ(missing, 3) << "each missing path is reported once\n" << log.Dump();
 }
 
+// A sprite folder out of step with its manifest (a stale or partly copied
+// build): the line names the file that is not there.
+TEST_F(SpriteLibraryTest, AManifestEntryWithoutItsFileNamesTheFileLookedFor)
+{
+    Write("sprites/manifest.json", R"({"sprites": {"Chars/gone": {"file": "Chars/gone.png", "width": 40,
+        "height": 40, "frameCount": 1}}})");
+    EXPECT_EQ(SpriteLibrary::Find("Chars/gone"), nullptr);
+    const std::string file = (dir.path() / "sprites/Chars/gone.png").string();
+    EXPECT_EQ(log.Count("Missing sprite 'Chars/gone' (no file " + file + ")"), 1) << log.Dump();
+}
+
 // Nothing a manifest says is trusted before it is checked: each entry below would have the game spend memory
 // without bound or read a file outside the art; each is left out with its reason, the good one stays, and the
 // animator's catalog, reading the same file, agrees.
