@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iomanip>
 #include <map>
 #include <optional>
 #include <string>
@@ -127,6 +128,41 @@ Box Reach(const game::LevelObjectData& o)
     return box;
 }
 
+constexpr float CELL = 0.72f;
+// The centre of the editor's bottom-left cell.
+constexpr float GRID_LEFT = -6.12f;
+constexpr float GRID_BOTTOM = -3.24f;
+
+// How far `value` lies from the grid line of `origin` plus whole cells, as
+// the shortest distance either way (so a half cell above is a half cell below).
+float OffGrid(float value, float origin, float expected)
+{
+    const float cells = (value - origin - expected) / CELL;
+    return std::fabs(cells - std::round(cells)) * CELL;
+}
+
+// Where each object sits in its cell when the editor places it: the
+// template's own offsets. A wall gun stands 0.6 out from its wall's face
+// and a gun in a shaft at its cell's centre.
+struct CellOffset
+{
+    std::vector<float> x;
+    float y;
+};
+
+CellOffset OffsetOf(const std::string& path)
+{
+    static const std::map<std::string, CellOffset> offsets = {
+        {"Items/Door", {{0.0f}, 0.36f}},        {"Items/Treasure", {{0.0f}, 0.24f}},
+        {"Traps/Fire", {{0.0f}, 0.18f}},        {"Traps/LavaFire", {{0.0f}, 0.18f}},
+        {"Traps/Walker", {{0.0f}, -0.01f}},     {"Traps/Bomb", {{0.0f}, -0.06f}},
+        {"Traps/RollingSaw", {{0.0f}, -0.06f}}, {"Traps/Turret", {{0.0f}, 0.12f}},
+        {"Traps/BlowGun", {{0.0f}, 0.02f}},     {"Traps/Gun", {{0.0f, 0.24f, -0.24f}, 0.0f}},
+    };
+    auto it = offsets.find(path);
+    return it == offsets.end() ? CellOffset{{0.0f}, 0.0f} : it->second;
+}
+
 } // namespace
 
 // A level whose replay needs no tap after the start, or that the start tap
@@ -195,6 +231,38 @@ TEST(BuiltInLevelsTest, NothingToTouchSitsUnderTheHud)
                 EXPECT_FALSE(reach.Overlaps(h)) << "level " << n << ": " << o.path << " at " << o.pos.x << ", "
                                                 << o.pos.y << " reaches under the HUD";
             }
+        }
+    }
+}
+
+// A level is built on the editor's grid: an object between cells is one
+// that was nudged by hand and reads as out of line. Four objects of the
+// first twenty levels shipped between cells before this check and are
+// kept where their replays were made.
+TEST(BuiltInLevelsTest, EverythingSitsOnTheGrid)
+{
+    testing_support::LogCapture log;
+    const std::vector<std::pair<int, std::string>> shippedOffGrid = {
+        {14, "Traps/Saw"}, {18, "Traps/SwoopingBat"}, {19, "Items/Treasure"}, {20, "Traps/Saw"}};
+    for (const auto& [n, record] : BuiltInLevels())
+    {
+        for (const game::LevelObjectData& o : record.objects)
+        {
+            if (std::find(shippedOffGrid.begin(), shippedOffGrid.end(), std::make_pair(n, o.path)) !=
+                shippedOffGrid.end())
+            {
+                continue;
+            }
+            const CellOffset offset = OffsetOf(o.path);
+            float dx = CELL;
+            for (float x : offset.x)
+            {
+                dx = std::min(dx, OffGrid(o.pos.x, GRID_LEFT, x));
+            }
+            const float dy = OffGrid(o.pos.y, GRID_BOTTOM, offset.y);
+            EXPECT_TRUE(dx < 0.005f && dy < 0.005f)
+                << "level " << n << ": " << o.path << " at " << std::fixed << std::setprecision(2) << o.pos.x << ", "
+                << o.pos.y << " is off the grid";
         }
     }
 }
