@@ -271,7 +271,7 @@ void BuildHud(Runtime& rt, game::GameManager& gm)
                    [] {
                        if (Game())
                        {
-                           Game()->PauseIfPlaying();
+                           Game()->PauseByPlayer();
                        }
                    },
                    {1.0f, 1.0f});
@@ -285,11 +285,11 @@ void BuildHud(Runtime& rt, game::GameManager& gm)
     BuildEndDialogs(c, hud);
     BuildInfoDialog(c, hud);
     hud.toast = &MakeToast(c);
-    // With no dialog open, the back key pauses a level being played.
+    // With no dialog open, the back key pauses a level being played or waiting for its first tap.
     c.AddComponent<game::BackKey>().otherwise = [] {
         if (Game())
         {
-            Game()->PauseIfPlaying();
+            Game()->PauseByPlayer();
         }
     };
 }

@@ -79,6 +79,16 @@ bool GameManager::PauseIfPlaying()
     return true;
 }
 
+bool GameManager::PauseByPlayer()
+{
+    if (state != State::START)
+    {
+        return PauseIfPlaying();
+    }
+    Pause(true);
+    return true;
+}
+
 void GameManager::OnCreate()
 {
     instance = this;
@@ -335,6 +345,10 @@ void GameManager::Pause(bool isPause)
     HUDController* h = hud.get();
     if (isPause)
     {
+        if (state == State::START || state == State::PLAYING)
+        {
+            resumeState = state;
+        }
         SetState(State::PAUSE);
         if (Dialog* dialog = h ? h->pauseDialog.get() : nullptr)
         {
@@ -343,10 +357,17 @@ void GameManager::Pause(bool isPause)
     }
     else
     {
-        SetState(State::PLAYING);
+        // Paused at "Tap to start": back to waiting, everything still held.
+        const bool waiting = resumeState == State::START;
+        resumeState = State::PLAYING;
+        SetState(waiting ? State::START : State::PLAYING);
         if (Dialog* dialog = h ? h->pauseDialog.get() : nullptr)
         {
             dialog->Close();
+        }
+        if (waiting)
+        {
+            return;
         }
     }
     PauseItems(isPause);

@@ -51,9 +51,13 @@ class GameManager : public engine::Behaviour
     // The character has been killed and its death has not yet ended the play.
     bool IsPlayerDying() const;
     // Pauses (opening the pause dialog) when the level is being played and
-    // the character is not dying; whether it did. The pause control, the
-    // back key and the loss of focus pause through this.
+    // the character is not dying; whether it did. The loss of focus pauses
+    // through this.
     bool PauseIfPlaying();
+    // The pause control and the back key: as PauseIfPlaying, and also at
+    // "Tap to start", so the player can leave a level without starting it;
+    // resuming then waits for the first tap again.
+    bool PauseByPlayer();
 
     void SetState(State state);
     void StartGame();
@@ -81,6 +85,8 @@ class GameManager : public engine::Behaviour
     void PauseItems(bool isPause);
 
     State state = State::START;
+    // The state Pause(false) goes back to: PLAYING, or START when paused before the first tap.
+    State resumeState = State::PLAYING;
     std::map<std::string, std::function<void()>> onGameStartListener;
 };
 

@@ -59,6 +59,12 @@ void PlayerController::CheckState()
     switch (playerState)
     {
     case State::PLAY:
+        // Fallen out of the level: nothing can bring it back, so it dies as on a spike.
+        if (transform().position().y < FALL_LINE_Y)
+        {
+            Dead(Trap::Effect::DEAD);
+            break;
+        }
         Move(1.0f);
         CheckControl();
         CheckTouchGround();

@@ -34,6 +34,9 @@ class PlayerController : public engine::Behaviour
         GAME_OVER = 3
     };
     // Causes for Dead(int).
+    // Below this height the character has left the level downwards (the view's
+    // bottom edge is at -3.6; it is then wholly out of sight): it dies.
+    static constexpr float FALL_LINE_Y = -4.4f;
     static constexpr int NORMAL_DEAD = 0;
     static constexpr int BURNING_DEAD = 1;
 

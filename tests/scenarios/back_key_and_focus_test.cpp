@@ -92,6 +92,37 @@ TEST_F(PlayPhoneTest, TheBackKeyPausesResumesAndClosesTheDialogInFront)
     EXPECT_EQ(h.runtime().scenes().activeSceneName(), game::Scenes::GAME_PLAY);
 }
 
+TEST_F(PlayPhoneTest, AtTapToStartThePauseButtonAndTheBackKeyPauseAndResumingWaitsForTheTap)
+{
+    play.Start(OpenRun());
+    h.Step();
+    for (bool button : {true, false})
+    {
+        if (button)
+        {
+            play.ClickHud("PauseButton");
+        }
+        else
+        {
+            Back();
+        }
+        EXPECT_EQ(GameManager::GetState(), GameState::PAUSE) << "button " << button;
+        EXPECT_TRUE(play.hud().pauseDialog->isOpen()) << "button " << button;
+        Back(20);
+        EXPECT_EQ(GameManager::GetState(), GameState::START) << "resuming waits for the first tap";
+        EXPECT_FALSE(play.hud().pauseDialog->isOpen());
+        EXPECT_FALSE(play.player().gameObject().activeSelf()) << "the door kept the character in";
+    }
+    ASSERT_TRUE(play.TapAndWaitForCharacter());
+    // From the pause dialog at the start, home leaves at once with full lives.
+    play.Start(OpenRun());
+    h.Step();
+    Back();
+    play.ClickHud("Menu", 0);
+    EXPECT_TRUE(play.StepUntilSceneChange(5));
+    EXPECT_EQ(h.runtime().scenes().activeSceneName(), game::Scenes::MAIN_MENU);
+}
+
 TEST_F(PlayPhoneTest, TheBackKeyOnALevelEndDialogLeavesAsItsHomeControlDoes)
 {
     ASSERT_NO_FATAL_FAILURE(StartPlaying());

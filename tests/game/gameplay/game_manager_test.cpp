@@ -387,7 +387,7 @@ TEST_P(UiPressTest, APressOnAButtonInStartClicksIfSoundIsOnAndDoesNotStart)
     Attributes::soundOn(soundOn);
     StartLevel(1);
     engine::AudioSource* click = play.hud().buttonSFX.get();
-    play.Click({5.75f, 3.1f}); // the pause button
+    play.Click({4.85f, 3.1f}); // the sound button (the pause button pauses in START too)
     h.Step(5);
     EXPECT_EQ(play.audio().Count(Kind::PLAY, click), soundOn ? 1 : 0);
     EXPECT_EQ(GameManager::GetState(), GameState::START);
@@ -406,7 +406,7 @@ TEST_F(GameManagerTest, AFingerPressIsJudgedWhereTheFingerIs)
     StartLevel(1);
     engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
-    engine::Vec3 button = camera->WorldToScreenPoint({5.75f, 3.1f, 0.0f}); // the pause button
+    engine::Vec3 button = camera->WorldToScreenPoint({4.85f, 3.1f, 0.0f}); // the sound button
     auto& script = engine::ScriptedInput::Of(h.runtime());
     // The mouse rests on the button while a finger taps it: no start.
     script.MouseMove({button.x, button.y}, play.frame());

@@ -235,7 +235,9 @@ TEST_F(RepeatedSoundTest, EndsWhenTheTreasureAnimationFinishesTheLevel)
     ASSERT_TRUE(h.StepUntil([&] { return play.hud().levelCompleteDialog.get()->isOpen(); }, 200));
     EXPECT_FALSE(treasure->haveSound);
     // The repeated sound only runs while PLAYING; even back in it, it stays off.
+    // (The character is held where it is: running on, it would fall out of the level and replay it.)
     play.gm().SetState(GameState::PLAYING);
+    play.player().SetState(game::PlayerController::State::PAUSE);
     EXPECT_EQ(PlayingFramesUntilSound(400), -1);
 }
 

@@ -215,6 +215,19 @@ TEST_F(PlayerControllerTest, PausedMidJumpItStandsStillAndGoesOnWithTheVelocityI
     EXPECT_GT(p().transform().position().y, at.y) << "still rising";
 }
 
+TEST_F(PlayerControllerTest, RunningOffTheFloorOutOfTheLevelKillsAsASpikeDoes)
+{
+    // The floor ends at x = -2.52 and nothing is below it.
+    FixtureLevel level;
+    level.Floor(-5.76f, -2.88f).Door(-4.32f).Treasure(4.32f, 2.0f);
+    play.Start(level.data);
+    ASSERT_TRUE(play.TapAndWaitForCharacter());
+    ASSERT_TRUE(h.StepUntil([&] { return p().playerState == PlayerController::State::DEAD; }, 600));
+    EXPECT_LT(p().transform().position().y, -3.6f) << "it died out of sight, below the view";
+    ASSERT_TRUE(play.StepUntilSceneChange(300)) << "the death ends the play";
+    EXPECT_EQ(game::Attributes::lives(), 2);
+}
+
 TEST_F(PlayerControllerTest, OnlyTheEndOfADeathAnimationEndsThePlay)
 {
     Start();
