@@ -38,7 +38,33 @@ void LevelSolver::Won(Node node)
     beam_.clear();
     queue_.clear();
     children_.clear();
-    phase_ = Phase::WINDOWS;
+    phase_ = settings_.windows ? Phase::WINDOWS : Phase::DONE;
+}
+
+long LevelSolver::maxFrames() const
+{
+    return TapWindowScan::MAX_FRAMES;
+}
+
+std::optional<SolverTrial> LevelSolver::Probe(const Replay& replay, Budget& budget)
+{
+    if (!probe_ || probe_->replay().taps != replay.taps)
+    {
+        probe_ = std::make_unique<SolverProbe>(level_, replay, TapWindowScan::MAX_FRAMES, settings_.waypoints);
+        budget.frames -= START_FRAMES;
+    }
+    const long before = probe_->frames();
+    const bool over = probe_->Step(std::max(1L, budget.frames));
+    budget.frames -= probe_->frames() - before;
+    if (!over)
+    {
+        return std::nullopt;
+    }
+    SolverTrial trial = probe_->Result();
+    probe_.reset();
+    ++plays_;
+    --budget.plays;
+    return trial;
 }
 
 void LevelSolver::QueueChildren()
@@ -141,7 +167,7 @@ std::pair<long, long> Room(const std::vector<TapWindow>& windows)
 }
 } // namespace
 
-void LevelSolver::StepWindows(long& budget)
+void LevelSolver::StepWindows(Budget& budget)
 {
     // Scans the winning list's windows. Then, tap by tap, moves each tap to
     // the middle of its window where the list still wins (one play each),
@@ -164,7 +190,7 @@ void LevelSolver::StepWindows(long& budget)
                 tap.up = middle + (tap.up - tap.down);
                 tap.down = middle;
                 ++plays_;
-                --budget;
+                --budget.plays;
                 if (!SolverTrial::Run(level_, *trying_, TapWindowScan::MAX_FRAMES).won())
                 {
                     tap = kept;
@@ -187,8 +213,8 @@ void LevelSolver::StepWindows(long& budget)
         scan_ = std::make_unique<TapWindowScan>(level_, trying_ ? *trying_ : best_.replay);
     }
     long before = scan_->plays();
-    scan_->Advance(static_cast<int>(budget));
-    budget -= scan_->plays() - before;
+    scan_->Advance(static_cast<int>(std::min<long>(budget.plays, std::numeric_limits<int>::max())));
+    budget.plays -= scan_->plays() - before;
     if (!scan_->done())
     {
         return;
@@ -221,17 +247,29 @@ void LevelSolver::StepWindows(long& budget)
 
 bool LevelSolver::Advance(int plays)
 {
-    long budget = plays;
-    while (!done() && budget > 0)
+    return Step({plays, std::numeric_limits<long>::max()});
+}
+
+bool LevelSolver::AdvanceFrames(long frames)
+{
+    return Step({std::numeric_limits<long>::max(), frames});
+}
+
+bool LevelSolver::Step(Budget budget)
+{
+    while (!done() && !budget.spent())
     {
         switch (phase_)
         {
         case Phase::START: {
             Node start;
             start.replay.taps.push_back({0, settings_.hold});
-            start.trial = SolverTrial::Run(level_, start.replay, TapWindowScan::MAX_FRAMES, settings_.waypoints);
-            ++plays_;
-            --budget;
+            std::optional<SolverTrial> trial = Probe(start.replay, budget);
+            if (!trial)
+            {
+                return false;
+            }
+            start.trial = std::move(*trial);
             if (start.trial.outcome.result == ReplayOutcome::Result::NO_DATA_DIR)
             {
                 Fail(start.trial.outcome.fault);
@@ -255,14 +293,18 @@ bool LevelSolver::Advance(int plays)
         case Phase::SEARCH: {
             if (queued_ < queue_.size())
             {
-                const Candidate& c = queue_[queued_++];
+                const Candidate& c = queue_[queued_];
                 Node child;
                 child.parent = c.parent;
                 child.replay = beam_[c.parent].replay;
                 child.replay.taps.push_back({c.frame, c.frame + settings_.hold});
-                child.trial = SolverTrial::Run(level_, child.replay, TapWindowScan::MAX_FRAMES, settings_.waypoints);
-                ++plays_;
-                --budget;
+                std::optional<SolverTrial> trial = Probe(child.replay, budget);
+                if (!trial)
+                {
+                    return false;
+                }
+                ++queued_;
+                child.trial = std::move(*trial);
                 // Of the lists that win with the fewest taps, the one that
                 // wins soonest: the straight way through, with no waiting.
                 if (child.trial.won() && (!winner_ || child.trial.outcome.frames < winner_->trial.outcome.frames))
@@ -303,6 +345,11 @@ bool LevelSolver::Advance(int plays)
             break;
         }
         case Phase::WINDOWS:
+            // The window scan plays whole plays: a slice of frames holds one of them.
+            if (budget.frames != std::numeric_limits<long>::max())
+            {
+                budget.plays = std::min(budget.plays, 1L);
+            }
             StepWindows(budget);
             break;
         case Phase::DONE:

@@ -11,7 +11,8 @@
 // list won within the search; of the lists of that length it found, the one
 // that wins soonest.
 //
-// It runs in slices of a few plays (Advance), so that a caller that has a
+// It runs in slices (Advance: a few plays; AdvanceFrames: a few frames of
+// play, a play carried on in the next slice), so that a caller that has a
 // frame to keep (the editor's check of a level) can spread the search out.
 #include "app/replay_runner.h"
 #include "app/solver_trial.h"
@@ -35,6 +36,7 @@ class LevelSolver
         long hold = 4;         // frames a tap is held
         long maxPlays = 40000; // the search gives up after this many plays
         bool centre = true;    // move the taps to the middle of their windows while that widens the tightest
+        bool windows = true;   // once won, scan the windows (and centre); false: done at the win
         // Points the way passes, in order, when it leads away from the treasure first.
         std::vector<engine::Vec2> waypoints;
     };
@@ -44,6 +46,13 @@ class LevelSolver
 
     // Plays at most `plays` more plays; true once the solver has finished.
     bool Advance(int plays);
+    // Plays at most about `frames` more frames of the search, stopping inside
+    // a play if need be; true once finished. A play's start counts as
+    // START_FRAMES. (The window scan after a win plays whole plays.)
+    bool AdvanceFrames(long frames);
+    static constexpr long START_FRAMES = 200;
+    // The frames a probing play lasts at most.
+    long maxFrames() const;
     bool done() const
     {
         return phase_ == Phase::DONE;
@@ -88,12 +97,27 @@ class LevelSolver
         size_t parent;
         long frame;
     };
+    // What a slice may still spend.
+    struct Budget
+    {
+        long plays;
+        long frames;
+        bool spent() const
+        {
+            return plays <= 0 || frames <= 0;
+        }
+    };
+
+    bool Step(Budget budget);
+    // The trial of `replay`, played on from the last slice if it was begun
+    // there; nothing while the slice's budget is spent before its end.
+    std::optional<SolverTrial> Probe(const Replay& replay, Budget& budget);
 
     void QueueChildren();
     void NextBeam();
     void Won(Node node);
     void Fail(std::string why);
-    void StepWindows(long& budget);
+    void StepWindows(Budget& budget);
     PlayableLevel level_;
     Settings settings_;
     Phase phase_ = Phase::START;
@@ -113,4 +137,5 @@ class LevelSolver
     std::vector<TapWindow> windows_;
     std::string failure_;
     long plays_ = 0;
+    std::unique_ptr<SolverProbe> probe_;
 };

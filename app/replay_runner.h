@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,8 @@ namespace engine
 {
 class Application;
 }
+
+class PlaySession;
 
 struct ReplayOutcome
 {
@@ -69,6 +72,8 @@ struct PlayableLevel
     std::optional<game::LevelData> record;
 
     ReplayOutcome Play(const Replay& replay, const ReplayOptions& options = {}) const;
+    // The same play in steps (see PlaySession).
+    std::unique_ptr<PlaySession> Start(const Replay& replay, const ReplayOptions& options = {}) const;
 };
 
 // The shipped replay of a built-in level, if there is one.

@@ -1,5 +1,6 @@
 #include "app/screenshot_command.h"
 
+#include "app/solver_level_check.h"
 #include "app/stop_signal.h"
 #include "app/whole_number.h"
 
@@ -18,6 +19,7 @@
 #include "engine/platform/headless/scripted_input.h"
 #include "engine/core/file_read.h"
 #include "engine/core/time.h"
+#include "engine/input/clipboard.h"
 #include "game/editor/level_editor.h"
 #include "game/levels/level_data.h"
 #include "game/levels/level_list.h"
@@ -35,7 +37,7 @@ namespace
 {
 constexpr int MAX_FRAMES = 100000;
 constexpr const char* USAGE = "usage: quarrapin screenshot SCENE OUT.png [--level N] [--frame K] [--data-dir DIR]\n"
-                              "         [--edit FILE] [--unlock N] [--tap X,Y]... [--size WxH]";
+                              "         [--edit FILE] [--unlock N] [--clipboard FILE] [--tap X,Y]... [--size WxH]";
 constexpr int FIRST_TAP_FRAME = 2;
 constexpr int TAP_SPACING = 10;
 
@@ -68,7 +70,7 @@ bool ParseScreenshotArgs(const std::vector<std::string>& args, ScreenshotOptions
     for (size_t i = 0; i < args.size(); ++i)
     {
         const std::string& a = args[i];
-        if (a == "--edit" || a == "--tap" || a == "--size")
+        if (a == "--edit" || a == "--tap" || a == "--size" || a == "--clipboard")
         {
             if (i + 1 >= args.size())
             {
@@ -88,6 +90,11 @@ bool ParseScreenshotArgs(const std::vector<std::string>& args, ScreenshotOptions
                     error = "--size needs WIDTHxHEIGHT from 320x180, got '" + value + "'";
                     return false;
                 }
+                continue;
+            }
+            if (a == "--clipboard")
+            {
+                options.clipboardFile = value;
                 continue;
             }
             std::pair<float, float> point;
@@ -197,6 +204,21 @@ int RunScreenshot(const ScreenshotOptions& options, const ApplyLevel& applyLevel
     };
     engine::HeadlessPlatform platform(&target);
     engine::Application app(platform, config);
+    SolverLevelChecker::Offer(app.services());
+    if (!options.clipboardFile.empty())
+    {
+        engine::FileRead read = engine::ReadRegularFile(options.clipboardFile, game::LevelData::MAX_TEXT_BYTES);
+        if (!read.ok())
+        {
+            std::fprintf(stderr, "quarrapin screenshot: %s: %s\n", options.clipboardFile.string().c_str(),
+                         read.error.c_str());
+            return 1;
+        }
+        if (auto* clipboard = app.services().Find<engine::Clipboard>())
+        {
+            clipboard->SetText(read.text);
+        }
+    }
     engine::Runtime& runtime = app.runtime();
     if (temp)
     {

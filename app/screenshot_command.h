@@ -1,10 +1,11 @@
 #pragma once
 // `quarrapin screenshot SCENE OUT.png [--level N] [--frame K] [--data-dir DIR]
-//  [--edit FILE] [--unlock N] [--tap X,Y]... [--size WxH]`:
+//  [--edit FILE] [--unlock N] [--clipboard FILE] [--tap X,Y]... [--size WxH]`:
 // runs K frames (default 1) of a scene headless, with the offscreen target
 // at 1280 × 720 (or WxH), and saves the last frame as a PNG. Needs no display.
 // For the editor scene, --level N and --edit FILE open that level in it,
-// and each --tap presses a finger at a screen point (ten frames apart).
+// and each --tap presses a finger at a screen point (ten frames apart);
+// --clipboard FILE puts the file's text on the clipboard (for a paste).
 // --unlock N opens the map as after the last level of a group: the door of
 // level N unlocks.
 #include <filesystem>
@@ -31,6 +32,8 @@ struct ScreenshotOptions
     std::filesystem::path dataDir;
     // A level file the editor scene starts with.
     std::filesystem::path editFile;
+    // A file whose text the clipboard holds (a paste shows it).
+    std::filesystem::path clipboardFile;
     // Finger taps at screen points, from frame 2 on, ten frames apart.
     std::vector<std::pair<float, float>> taps;
     // The picture's size in pixels.

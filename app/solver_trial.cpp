@@ -44,71 +44,96 @@ double SolverTrial::Score() const
 SolverTrial SolverTrial::Run(const PlayableLevel& level, const Replay& replay, long maxFrames,
                              const std::vector<engine::Vec2>& waypoints)
 {
-    SolverTrial t;
-    long lastMove = 0;
-    bool died = false;
-    // Waiting is only stuck when no tap is left to come.
-    const long lastTap = replay.taps.empty() ? 0 : replay.taps.back().down;
-    engine::Vec3 lastPosition;
+    SolverProbe probe(level, replay, maxFrames, waypoints);
+    probe.Step(maxFrames);
+    return probe.Result();
+}
+
+SolverProbe::SolverProbe(const PlayableLevel& level, Replay replay, long maxFrames, std::vector<engine::Vec2> waypoints)
+    : replay_(std::move(replay)), waypoints_(std::move(waypoints)),
+      lastTap_(replay_.taps.empty() ? 0 : replay_.taps.back().down)
+{
     ReplayOptions options;
     options.maxFrames = maxFrames;
-    options.afterFrame = [&](engine::Application& app, long frame) {
-        game::PlayerController* player = game::GameManager::GetPlayer();
-        // What the character's next frame does with a tap: it jumps when it
-        // is playing on the ground or against a wall.
-        bool active = player && player->gameObject().activeInHierarchy();
-        bool playing = active && player->playerState == game::PlayerController::State::PLAY;
-        size_t next = static_cast<size_t>(frame) + 1;
-        t.jumpable.resize(next + 1, false);
-        t.jumpable[next] = playing && (player->isGround || player->isTouchWall);
-        if (!active)
-        {
-            lastMove = frame;
-            return true;
-        }
-        if (player->playerState == game::PlayerController::State::DEAD)
-        {
-            died = true;
-            return false;
-        }
-        engine::Vec3 p = player->transform().position();
-        const engine::Vec2 at{p.x, p.y};
-        while (t.passed < waypoints.size() && engine::Distance(at, waypoints[t.passed]) < WAYPOINT_RADIUS)
-        {
-            ++t.passed;
-            t.closest = std::numeric_limits<float>::infinity();
-        }
-        std::optional<float> d;
-        if (t.passed < waypoints.size())
-        {
-            d = engine::Distance(at, waypoints[t.passed]);
-        }
-        else if (auto* treasure = app.runtime().FindBehaviour<game::Treasure>())
-        {
-            d = engine::Distance(p, treasure->transform().position());
-        }
-        if (d && *d < t.closest - 0.005f)
-        {
-            t.closest = *d;
-            t.closestFrame = frame;
-        }
-        if (p.y < FALLEN_Y)
-        {
-            died = true;
-            return false;
-        }
-        if (engine::Distance(p, lastPosition) > MOVED || !playing)
-        {
-            lastMove = frame;
-        }
-        lastPosition = p;
-        return frame < lastTap || frame - lastMove < STUCK_FRAMES;
-    };
-    t.outcome = level.Play(replay, options);
-    if (died)
+    options.afterFrame = [this](engine::Application& app, long frame) { return AfterFrame(app, frame); };
+    session_ = level.Start(replay_, options);
+}
+
+SolverProbe::~SolverProbe() = default;
+
+bool SolverProbe::Step(long frames)
+{
+    return session_->Step(frames);
+}
+
+long SolverProbe::frames() const
+{
+    return session_->frames();
+}
+
+bool SolverProbe::AfterFrame(engine::Application& app, long frame)
+{
+    SolverTrial& t = trial_;
+    game::PlayerController* player = game::GameManager::GetPlayer();
+    // What the character's next frame does with a tap: it jumps when it
+    // is playing on the ground or against a wall.
+    bool active = player && player->gameObject().activeInHierarchy();
+    bool playing = active && player->playerState == game::PlayerController::State::PLAY;
+    size_t next = static_cast<size_t>(frame) + 1;
+    t.jumpable.resize(next + 1, false);
+    t.jumpable[next] = playing && (player->isGround || player->isTouchWall);
+    if (!active)
+    {
+        lastMove_ = frame;
+        return true;
+    }
+    if (player->playerState == game::PlayerController::State::DEAD)
+    {
+        died_ = true;
+        return false;
+    }
+    engine::Vec3 p = player->transform().position();
+    const engine::Vec2 at{p.x, p.y};
+    while (t.passed < waypoints_.size() && engine::Distance(at, waypoints_[t.passed]) < SolverTrial::WAYPOINT_RADIUS)
+    {
+        ++t.passed;
+        t.closest = std::numeric_limits<float>::infinity();
+    }
+    std::optional<float> d;
+    if (t.passed < waypoints_.size())
+    {
+        d = engine::Distance(at, waypoints_[t.passed]);
+    }
+    else if (auto* treasure = app.runtime().FindBehaviour<game::Treasure>())
+    {
+        d = engine::Distance(p, treasure->transform().position());
+    }
+    if (d && *d < t.closest - 0.005f)
+    {
+        t.closest = *d;
+        t.closestFrame = frame;
+    }
+    if (p.y < FALLEN_Y)
+    {
+        died_ = true;
+        return false;
+    }
+    if (engine::Distance(p, lastPosition_) > MOVED || !playing)
+    {
+        lastMove_ = frame;
+    }
+    lastPosition_ = p;
+    return frame < lastTap_ || frame - lastMove_ < SolverTrial::STUCK_FRAMES;
+}
+
+SolverTrial SolverProbe::Result() const
+{
+    SolverTrial t = trial_;
+    t.outcome = session_->outcome();
+    if (died_)
     {
         t.outcome.result = ReplayOutcome::Result::LOST;
     }
-    t.critical = t.outcome.result == ReplayOutcome::Result::LOST ? t.outcome.frames - 1 : lastMove;
+    t.critical = t.outcome.result == ReplayOutcome::Result::LOST ? t.outcome.frames - 1 : lastMove_;
     return t;
 }

@@ -5,10 +5,12 @@
 // the frame the play went wrong, and in which frames a tap would have made
 // the character jump (in any other frame a tap does nothing, so the search
 // and the window scan never need to play it).
+#include "app/play_session.h"
 #include "app/replay_runner.h"
 #include "engine/core/vec.h"
 
 #include <limits>
+#include <memory>
 #include <vector>
 
 struct SolverTrial
@@ -51,4 +53,36 @@ struct SolverTrial
     // leads away from the treasure first (up a wall, back round a turn).
     static SolverTrial Run(const PlayableLevel& level, const Replay& replay, long maxFrames,
                            const std::vector<engine::Vec2>& waypoints = {});
+};
+
+// SolverTrial::Run in steps, for a caller that spreads its plays out.
+class SolverProbe
+{
+  public:
+    SolverProbe(const PlayableLevel& level, Replay replay, long maxFrames, std::vector<engine::Vec2> waypoints = {});
+    SolverProbe(const SolverProbe&) = delete;
+    SolverProbe& operator=(const SolverProbe&) = delete;
+    ~SolverProbe();
+    // Plays at most `frames` more frames; true once the play is over.
+    bool Step(long frames);
+    long frames() const;
+    const Replay& replay() const
+    {
+        return replay_;
+    }
+    // The trial, once Step said the play is over.
+    SolverTrial Result() const;
+
+  private:
+    bool AfterFrame(engine::Application& app, long frame);
+
+    Replay replay_;
+    std::vector<engine::Vec2> waypoints_;
+    SolverTrial trial_;
+    long lastMove_ = 0;
+    bool died_ = false;
+    // Waiting is only stuck when no tap is left to come.
+    long lastTap_ = 0;
+    engine::Vec3 lastPosition_;
+    std::unique_ptr<PlaySession> session_;
 };

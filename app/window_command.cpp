@@ -1,5 +1,6 @@
 #include "app/window_command.h"
 
+#include "app/solver_level_check.h"
 #include "app/whole_number.h"
 
 #include "content/content.h"
@@ -166,6 +167,7 @@ int RunWindow(const WindowOptions& options, const ApplyLevel& applyLevel)
     phases += Phase("window") + ", ";
     // Real sound comes with the platform's services.
     engine::Application app(platform, config);
+    SolverLevelChecker::Offer(app.services());
     engine::Runtime& runtime = app.runtime();
     phases += Phase("content and audio") + ", ";
     // The placeholder adverts drawn over the game.

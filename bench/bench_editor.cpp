@@ -8,6 +8,13 @@
 //   BM_EditorAutosave500  one write of the crash copy (text, temp file, flush, rename)
 //
 // Each reports ms; the target on the development machine is under 20 ms each.
+//
+//   BM_EditorCheckLevel/N  the check of built-in level N in the editor, from the press to the answer: the
+//                          editor's frames while it runs (the mean as the time; the 95th percentile, the
+//                          longest, the frames and the total as counters). The target is a frame of a few ms.
+//   BM_EditorCheckPlayStart  what no slice can split: making a headless play's run (and freeing it)
+#include "app/play_session.h"
+#include "app/solver_level_check.h"
 #include "content/content.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
@@ -22,11 +29,15 @@
 #include "game/editor/level_recovery.h"
 #include "game/game_statics.h"
 #include "game/levels/level_data.h"
+#include "game/levels/level_list.h"
+#include "game/levels/level_manager.h"
 #include "game/levels/scenes.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 #include <memory>
 
 namespace
@@ -68,6 +79,7 @@ struct EditorRun
         config.registerContent = content::RegisterContent;
         app = std::make_unique<engine::Application>(platform, std::move(config));
         app->services().Set<engine::Clock>(&clock);
+        SolverLevelChecker::Offer(app->services());
         app->runtime().scenes().Load(game::Scenes::LEVEL_EDITOR);
         app->runtime().scenes().ApplyPending();
         Step(3);
@@ -172,8 +184,47 @@ void BM_EditorAutosave500(benchmark::State& state)
                }));
     }
 }
+void BM_EditorCheckLevel(benchmark::State& state)
+{
+    const int level = static_cast<int>(state.range(0));
+    for (auto _ : state)
+    {
+        EditorRun run;
+        game::LevelEditor::LoadLevel(game::LevelData::Create(*game::LevelList::Text(level)));
+        run.Step(3);
+        run.editor().Check();
+        std::vector<double> times;
+        while (run.editor().isChecking())
+        {
+            times.push_back(TimeMs([&] { run.Step(1); }));
+        }
+        double total = 0.0;
+        for (double t : times)
+        {
+            total += t;
+        }
+        Report(state, total / static_cast<double>(std::max<size_t>(1, times.size())));
+        std::sort(times.begin(), times.end());
+        auto at = [&times](double q) { return times.empty() ? 0.0 : times[static_cast<size_t>(q * (times.size() - 1))]; };
+        state.counters["p95_ms"] = at(0.95);
+        state.counters["longest_ms"] = at(1.0);
+        state.counters["frames"] = static_cast<double>(times.size());
+        state.counters["total_s"] = total / 1000.0;
+    }
+}
+void BM_EditorCheckPlayStart(benchmark::State& state)
+{
+    EditorRun run;
+    for (auto _ : state)
+    {
+        double ms = TimeMs([] { PlaySession session([] { game::LevelManager::PlayLevel(6); }, Replay{{{0, 4}}}, {}); });
+        Report(state, ms);
+    }
+}
 } // namespace
 
+BENCHMARK(BM_EditorCheckPlayStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_EditorCheckLevel)->Arg(1)->Arg(6)->Arg(18)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_EditorLoad500)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_EditorUndo500)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_EditorRedo500)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

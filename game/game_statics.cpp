@@ -2,6 +2,7 @@
 
 #include "game/ads/admob_controller.h"
 #include "game/audio/sound_manager.h"
+#include "game/editor/object_control_panel.h"
 #include "game/editor/level_editor.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/play_test_recorder.h"
@@ -29,6 +30,56 @@ void ResetGameStatics()
     MainMenu::bannerChance = MainMenu::BANNER_CHANCE;
     LevelEditor::ResetStatics();
     MapSelector::instance = nullptr;
+}
+
+GameStatics GameStatics::Capture()
+{
+    GameStatics s;
+    s.admob = AdmobController::instance;
+    s.level = LevelManager::level;
+    s.data = LevelManager::data;
+    s.unlockLevel = LevelManager::unlockLevel;
+    s.isPlayTest = LevelManager::isPlayTest;
+    s.levelManager = LevelManager::instance;
+    s.gameManager = GameManager::instance;
+    s.isPaidLives = GameManager::isPaidLives;
+    s.isShowTutorial = GameManager::isShowTutorial;
+    s.lastWin = PlayTestRecorder::lastWin;
+    s.soundManager = SoundManager::instance;
+    s.mainMenu = MainMenu::instance;
+    s.isShowMenuTutorial = MainMenu::isShowTutorial;
+    s.mapSelector = MapSelector::instance;
+    s.editor = LevelEditor::instance;
+    s.objectControl = ObjectControlPanel::instance;
+    s.tempData = LevelEditor::tempData;
+    s.editorLevel = LevelEditor::level;
+    s.keptHistory = LevelEditor::keptHistory;
+    s.recoveryChecked = LevelEditor::recoveryChecked;
+    return s;
+}
+
+void GameStatics::Restore() const
+{
+    AdmobController::instance = admob;
+    LevelManager::level = level;
+    LevelManager::data = data;
+    LevelManager::unlockLevel = unlockLevel;
+    LevelManager::isPlayTest = isPlayTest;
+    LevelManager::instance = levelManager;
+    GameManager::instance = gameManager;
+    GameManager::isPaidLives = isPaidLives;
+    GameManager::isShowTutorial = isShowTutorial;
+    PlayTestRecorder::lastWin = lastWin;
+    SoundManager::instance = soundManager;
+    MainMenu::instance = mainMenu;
+    MainMenu::isShowTutorial = isShowMenuTutorial;
+    MapSelector::instance = mapSelector;
+    LevelEditor::instance = editor;
+    ObjectControlPanel::instance = objectControl;
+    LevelEditor::tempData = tempData;
+    LevelEditor::level = editorLevel;
+    LevelEditor::keptHistory = keptHistory;
+    LevelEditor::recoveryChecked = recoveryChecked;
 }
 
 } // namespace game

@@ -2,7 +2,8 @@
 // scene shows them, the door and the treasure placed from the start, the
 // finger's marker, and an overlay that leaves the play area visible: a tool
 // strip along the top (hidden and shown by its toggle) with the palettes,
-// the files and the import, the Play control, the selected object's panel
+// the files and the import, the Play and Check controls, the solver's path,
+// the selected object's panel
 // at the bottom, the trash corner, the alerts and the status toast.
 // Every control is at least 64 canvas pixels, for a finger on a phone.
 #include "content/catalogues/editor_catalogues.h"
@@ -28,6 +29,7 @@
 #include "game/editor/level_editor.h"
 #include "game/editor/object_control_panel.h"
 #include "game/editor/scale_box.h"
+#include "game/editor/solver_trace.h"
 #include "game/editor/toolbox.h"
 #include "game/editor/touch_point.h"
 #include "game/editor/touch_selector.h"
@@ -130,6 +132,8 @@ GameObject& BuildTools(GameObject& canvas, game::LevelEditor& editor, GameObject
                                              UiLayout::At({-6.0f, 6.0f}, {34.0f, 34.0f}, {1.0f, 0.0f}), "UI/Check");
     proven.gameObject().SetActive(false);
     editor.proofMark = &proven.gameObject();
+    // Beside Play: the check that the level can be won.
+    Tool(canvas, "Check", "Editor/ToolCheck", {-132.0f, -44.0f}, [] { Editor()->Check(); }, {1.0f, 1.0f});
     return area;
 }
 
@@ -231,6 +235,9 @@ void BuildLevelEditScene(Runtime& rt)
     rt.templates().Instantiate("Items/Door", {-5.4f, -2.16f, 0.0f}, {});
     rt.templates().Instantiate("Items/Treasure", {4.68f, -2.28f, 0.0f}, {});
     BuildTouchSelector(rt);
+    // Where a check draws the winning path, above the level.
+    auto& trace = rt.CreateObject("SolverTrace").AddComponent<game::SolverTrace>();
+    trace.dot = "Editor/PathDot";
 
     engine::Canvas& canvas = UiBuilder::CreateCanvas(rt, "EditorUI", EDITOR_SORT_ORDER);
     GameObject& c = canvas.gameObject();
@@ -240,6 +247,7 @@ void BuildLevelEditScene(Runtime& rt)
     auto& editor = editorObject.AddComponent<game::LevelEditor>();
     editor.background = &backdrop;
     editor.targetTemplate = {"Editor/Target"};
+    editor.trace = &trace;
     editor.levelObjects = LevelSetCatalogues();
     editor.items = TrapCatalogue();
 

@@ -1,15 +1,19 @@
 #include "engine/core/random.h"
 
+#include "engine/core/runtime.h"
+
 #include <random>
 
 namespace engine
 {
 namespace
 {
+// The current run's numbers; without a run, ones of their own.
 std::mt19937& Generator()
 {
-    static std::mt19937 gen(1);
-    return gen;
+    static std::mt19937 none(1);
+    Runtime* rt = Runtime::CurrentOrNull();
+    return rt ? rt->random() : none;
 }
 } // namespace
 

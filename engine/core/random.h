@@ -1,6 +1,6 @@
 #pragma once
-// Uniform random numbers from a generator seeded per application run, so
-// that a run with the same seed plays the same.
+// Uniform random numbers from the current run's generator, seeded when the
+// run starts, so that a run with the same seed plays the same.
 #include <cstdint>
 
 namespace engine
@@ -13,6 +13,7 @@ class Random
     static int Range(int minInclusive, int maxExclusive);
     // A uniform float in [minInclusive, maxInclusive].
     static float Range(float minInclusive, float maxInclusive);
+    // Seeds the current run's generator.
     static void Seed(uint32_t seed);
 };
 

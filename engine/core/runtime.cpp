@@ -29,8 +29,7 @@ Runtime::Runtime(RuntimeConfig config) : scenes_(*this), templates_(*this)
     services_ = config.services;
     previous_ = CurrentSlot();
     CurrentSlot() = this;
-    Random::Seed(config.randomSeed);
-    Time::frameCount_ = 0;
+    random_.seed(config.randomSeed);
 }
 
 Runtime::~Runtime()
@@ -59,6 +58,17 @@ Runtime& Runtime::Current()
 Runtime* Runtime::CurrentOrNull()
 {
     return CurrentSlot();
+}
+
+void Runtime::SetCurrent(Runtime* runtime)
+{
+    CurrentSlot() = runtime;
+}
+
+long Time::frameCount()
+{
+    Runtime* rt = Runtime::CurrentOrNull();
+    return rt ? rt->frameCount() : 0;
 }
 
 void Runtime::Guard(const char* what, const std::function<void()>& fn)
@@ -451,7 +461,7 @@ void Runtime::RunFrame()
     FlushDestroyed();
     scenes_.ApplyPending();
 
-    ++Time::frameCount_;
+    ++frameCount_;
 
     // 8. Render.
     for (size_t i = 0; i < systems_.size(); ++i)

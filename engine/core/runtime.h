@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -55,6 +56,21 @@ class Runtime
     // gameObject().runtime(), a system runtime().
     static Runtime& Current();
     static Runtime* CurrentOrNull();
+    // Makes `runtime` the run in progress (nullptr: none). A host that plays a
+    // second run between its own frames (the editor's check of a level) turns
+    // to it and back; RunFrame makes its own run current as well.
+    static void SetCurrent(Runtime* runtime);
+
+    // Frames run so far (Time::frameCount of this run).
+    long frameCount() const
+    {
+        return frameCount_;
+    }
+    // The run's own random numbers (engine::Random draws from the current run's).
+    std::mt19937& random()
+    {
+        return random_;
+    }
 
     void RunFrame();
 
@@ -207,6 +223,8 @@ class Runtime
     bool destructionPending_ = false;
     bool quitRequested_ = false;
     Runtime* previous_ = nullptr;
+    long frameCount_ = 0;
+    std::mt19937 random_;
     unsigned liveGeneration_ = 0;
     struct TypeQuery
     {

@@ -21,19 +21,14 @@ class Time
     {
         return PHYSICS_STEP;
     }
-    // Game seconds since the runtime started (frames × 1/60).
+    // Game seconds since the current run started (frames × 1/60).
     static double time()
     {
-        return static_cast<double>(frameCount_) / 60.0;
+        return static_cast<double>(frameCount()) / 60.0;
     }
-    static long frameCount()
-    {
-        return frameCount_;
-    }
-
-  private:
-    friend class Runtime;
-    static inline long frameCount_ = 0;
+    // The frames the current run has run (0 without one). Each run counts its
+    // own, so a run played inside another leaves the other's count alone.
+    static long frameCount();
 };
 
 } // namespace engine

@@ -27,7 +27,8 @@ Application::Application(Platform& platform, ApplicationConfig config)
     {
         Log::Error("Cannot create the data dir " + dataDir_.string() + ": " + ec.message());
     }
-    store_ = services_.Own<KeyValueStore>(KeyValueStore::Open(StoreFile()));
+    store_ = services_.Own<KeyValueStore>(config.storeInMemory ? KeyValueStore::OpenInMemory()
+                                                               : KeyValueStore::Open(StoreFile()));
     services_.Own<Clock>(platform.OpenClock());
     services_.Own<AudioBackend>(platform.OpenAudio());
     services_.Own<Clipboard>(platform.OpenClipboard());

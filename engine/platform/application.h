@@ -23,6 +23,8 @@ struct ApplicationConfig
     // Wins over QUARRAPIN_DATA_DIR; empty: that variable, else the platform's data dir, else the default.
     std::filesystem::path dataDir;
     uint32_t randomSeed = 1;
+    // The stored settings live in memory only, kept nowhere (a headless play that keeps nothing).
+    bool storeInMemory = false;
     // Registers templates and scenes (the content table); run once.
     std::function<void(Runtime&)> registerContent;
 };

@@ -30,6 +30,17 @@ std::filesystem::path FromEnvironment(const char* name)
 
 } // namespace
 
+DataDirSettings DataDirSettings::Current()
+{
+    return {ExplicitDataDir(), RuntimeDataDir()};
+}
+
+void DataDirSettings::Restore() const
+{
+    ExplicitDataDir() = explicitDir;
+    RuntimeDataDir() = runtimeDir;
+}
+
 std::filesystem::path DataDir()
 {
     if (!ExplicitDataDir().empty())

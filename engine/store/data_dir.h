@@ -24,4 +24,15 @@ void OverrideDataDir(const std::filesystem::path& dir);
 // DataDir() / STORE_FILE_NAME.
 std::filesystem::path StoreFile();
 
+// The two settings above as they stand, kept aside while a second run that
+// sets its own plays in the same process, and put back afterwards.
+struct DataDirSettings
+{
+    std::filesystem::path explicitDir;
+    std::filesystem::path runtimeDir;
+
+    static DataDirSettings Current();
+    void Restore() const;
+};
+
 } // namespace engine

@@ -17,6 +17,7 @@
 #include "game/editor/level_validation.h"
 #include "game/editor/object_control_panel.h"
 #include "game/editor/placed_object.h"
+#include "game/editor/solver_trace.h"
 #include "game/gameplay/play_test_recorder.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/scenes.h"
@@ -137,6 +138,7 @@ void LevelEditor::Update()
     {
         CommitEdit();
     }
+    StepCheck();
     recovery_.Poll(engine::Time::time());
 }
 
@@ -637,7 +639,7 @@ void LevelEditor::CommitEdit()
         }
         PlayTestRecorder::lastWin.reset();
     }
-    RefreshProof(now);
+    ContentChanged(now);
     if (!savedContent || loadedFromFile_)
     {
         savedContent = now;
@@ -687,6 +689,91 @@ void LevelEditor::RefreshProof(const LevelData& now)
     }
 }
 
+void LevelEditor::ContentChanged(const LevelData& now)
+{
+    RefreshProof(now);
+    // The level a check searches, or found a path for, is no more.
+    if (check_ && now != checked_)
+    {
+        StopCheck("Check stopped: the level changed");
+    }
+    else if (trace && now != checked_)
+    {
+        trace->Clear();
+    }
+}
+
+void LevelEditor::Check()
+{
+    if (check_)
+    {
+        StopCheck("Check stopped");
+        return;
+    }
+    auto* checker = engine::Runtime::Current().services().Find<LevelChecker>();
+    if (!checker)
+    {
+        ShowStatus("No check in this version of the game");
+        return;
+    }
+    if (dirty_)
+    {
+        CommitEdit();
+    }
+    checked_ = BuildLevelData();
+    if (trace)
+    {
+        trace->Clear();
+    }
+    check_ = checker->Check(checked_);
+    ShowStatus("Checking the level...");
+}
+
+void LevelEditor::StepCheck()
+{
+    if (!check_)
+    {
+        return;
+    }
+    const long before = check_->plays();
+    if (!check_->Advance())
+    {
+        // A word now and then that the search goes on.
+        if (check_->plays() / CHECK_REPORT_PLAYS != before / CHECK_REPORT_PLAYS)
+        {
+            ShowStatus("Checking the level... " + std::to_string(check_->plays()) + " plays");
+        }
+        return;
+    }
+    const LevelCheck::Result result = check_->result();
+    const long plays = check_->plays();
+    check_.reset();
+    if (!result.won)
+    {
+        engine::Log::Info("Check: " + result.failure + " (" + std::to_string(plays) + " plays)");
+        ShowStatus("No win found within " + std::to_string(result.maxFrames) + " frames");
+        return;
+    }
+    const size_t taps = result.replay.taps.size();
+    engine::Log::Info("Check: won with " + result.replay.ToJsonString() + " (" + std::to_string(plays) + " plays)");
+    if (trace)
+    {
+        trace->Show(result.path);
+    }
+    TakeProof({result.replay, LevelProof::CheckOf(checked_)});
+    ShowStatus("Winnable in " + std::to_string(taps) + (taps == 1 ? " tap" : " taps"));
+}
+
+void LevelEditor::StopCheck(const std::string& why)
+{
+    check_.reset();
+    if (trace)
+    {
+        trace->Clear();
+    }
+    ShowStatus(why);
+}
+
 void LevelEditor::Undo()
 {
     if (engine::Input::GetPointer(0))
@@ -704,7 +791,7 @@ void LevelEditor::Undo()
         return;
     }
     ReplaceContent(*back, true);
-    RefreshProof(*back);
+    ContentChanged(*back);
     recovery_.Changed(back->ToJsonString(), engine::Time::time());
     RefreshHistoryButtons();
 }
@@ -726,7 +813,7 @@ void LevelEditor::Redo()
         return;
     }
     ReplaceContent(*again, true);
-    RefreshProof(*again);
+    ContentChanged(*again);
     recovery_.Changed(again->ToJsonString(), engine::Time::time());
     RefreshHistoryButtons();
 }

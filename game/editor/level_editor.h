@@ -12,11 +12,13 @@
 #include "engine/core/ref.h"
 #include "engine/core/template_registry.h"
 #include "game/editor/edit_history.h"
+#include "game/editor/level_check.h"
 #include "game/editor/level_item_data.h"
 #include "game/editor/level_recovery.h"
 #include "game/levels/level_data.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,9 +36,11 @@ namespace game
 {
 
 class Alert;
+class GameStatics;
 class Item;
 class LevelObjectController;
 class ObjectControlPanel;
+class SolverTrace;
 class Toast;
 
 class LevelEditor : public engine::Behaviour
@@ -51,6 +55,8 @@ class LevelEditor : public engine::Behaviour
     static constexpr const char* DATA_FOLDER = "Data";
     static constexpr const char* DEFAULT_BACKGROUND = "Background/Level1/lv1";
     static constexpr const char* PRODUCT_NAME = "Quarrapin";
+    // The check says how far it got every this many plays.
+    static constexpr long CHECK_REPORT_PLAYS = 50;
     // The developer's quick way out of a level file name that has nothing left.
     static constexpr const char* DEFAULT_FILE_NAME = "level";
 
@@ -69,6 +75,8 @@ class LevelEditor : public engine::Behaviour
     engine::Ref<engine::Button> redoButton;
     // Shown while the content is proven winnable.
     engine::Ref<engine::GameObject> proofMark;
+    // Where the winning path a check found is drawn.
+    engine::Ref<SolverTrace> trace;
 
     int backgroundId = 0;
     std::string backgroundPath = DEFAULT_BACKGROUND;
@@ -154,6 +162,17 @@ class LevelEditor : public engine::Behaviour
     // Keeps a proof for the content it names; a proof of other content is refused.
     bool TakeProof(const LevelProof& proof);
 
+    // The "Check" control: searches, off the editor's frames, for taps that
+    // win the content as it stands ("Winnable in N taps", the path drawn over
+    // the level, and the taps kept as the level's proof; or "No win found
+    // within T frames"). Pressed while a check runs, it stops it; an edit stops
+    // it too. Needs the run's LevelChecker service.
+    void Check();
+    bool isChecking() const
+    {
+        return check_ != nullptr;
+    }
+
     // The last status message ("" when none).
     const std::string& status() const
     {
@@ -180,11 +199,17 @@ class LevelEditor : public engine::Behaviour
     void RefreshHistoryButtons();
 
     void RefreshProof(const LevelData& now);
+    // The content is now `now` (an edit settled, an undo, a redo): the proof, the check and its path follow.
+    void ContentChanged(const LevelData& now);
+    void StepCheck();
+    void StopCheck(const std::string& why);
 
     EditHistory history_;
     LevelRecovery recovery_;
     std::optional<LevelProof> proof_;
     bool proven_ = false;
+    std::unique_ptr<LevelCheck> check_;
+    LevelData checked_;
     std::optional<LevelData> recovered_;
     bool dirty_ = false;
     long dirtyFrame_ = 0;
@@ -193,6 +218,7 @@ class LevelEditor : public engine::Behaviour
     bool cleanExit_ = false;
     std::string status_;
 
+    friend class GameStatics;
     // Kept while a play-test runs, so that undo goes on after coming back.
     static inline std::optional<EditHistory> keptHistory;
     // The first start of the editor in a run looks for a crash copy.

@@ -23,7 +23,8 @@ void PlayTestRecorder::Update()
     {
         return;
     }
-    if (GameManager::GetState() == GameState::PAUSE)
+    // Paused, or held by the first play's tutorial: the traps and shooters did not wait the same.
+    if (GameManager::GetState() == GameState::PAUSE || GameManager::GetState() == GameState::TUTORIAL)
     {
         paused_ = true;
     }

@@ -1,6 +1,7 @@
 // The level designer's solver on small levels: the fewest taps that win,
-// each tap's window as playing every frame finds it, and the same answer
-// whether the search runs at once or in slices.
+// each tap's window as playing every frame finds it, the same answer
+// whether the search runs at once or in slices of plays or of frames, and
+// no win where nothing reaches the treasure.
 #include "app/level_solver.h"
 #include "app/solver_trial.h"
 #include "app/tap_window_scan.h"
@@ -79,6 +80,52 @@ TEST(LevelSolverTest, SlicesOfOnePlayGiveTheSameAnswer)
     {
         EXPECT_EQ(sliced.windows()[i].pieces, whole.windows()[i].pieces);
     }
+}
+
+// The door boxed in by bricks, the treasure walled in as well: nothing a
+// tap does reaches it.
+PlayableLevel Boxed()
+{
+    FixtureLevel level;
+    level.Floor(-3.6f, 3.6f).Door(-2.16f).Treasure(2.16f);
+    level.Wall(-2.88f, -2.52f, -1.08f).Wall(-1.44f, -2.52f, -1.08f).Add("Bricks/Level1/Wall", -2.16f, -1.08f);
+    level.Wall(1.44f, -2.52f, -1.08f).Wall(2.88f, -2.52f, -1.08f).Add("Bricks/Level1/Wall", 2.16f, -1.08f);
+    return {0, level.data};
+}
+
+TEST(LevelSolverTest, SlicesOfAFewFramesGiveTheSameAnswerAsWholePlays)
+{
+    testing_support::LogCapture log;
+    LevelSolver::Settings settings;
+    settings.windows = false;
+    LevelSolver whole(OneSpike(), settings);
+    Solve(whole, 100000);
+    LevelSolver sliced(OneSpike(), settings);
+    long slices = 0;
+    while (!sliced.AdvanceFrames(37) && slices < 1000000)
+    {
+        ++slices;
+    }
+    ASSERT_TRUE(whole.won() && sliced.won()) << sliced.failure();
+    EXPECT_EQ(sliced.replay().taps, whole.replay().taps);
+    EXPECT_EQ(sliced.plays(), whole.plays());
+    // A play took several slices: the search went on inside plays.
+    EXPECT_GT(slices, sliced.plays());
+    EXPECT_TRUE(sliced.windows().empty());
+}
+
+TEST(LevelSolverTest, ATreasureNothingReachesHasNoWin)
+{
+    testing_support::LogCapture log;
+    // (Every jump in the box plays a little otherwise, so the search would go
+    // on to its twelve taps; two show the answer.)
+    LevelSolver::Settings settings;
+    settings.maxTaps = 2;
+    LevelSolver solver(Boxed(), settings);
+    Solve(solver, 1000);
+    EXPECT_FALSE(solver.won());
+    EXPECT_EQ(solver.failure(), "not won with 2 taps");
+    EXPECT_TRUE(solver.windows().empty());
 }
 
 // The scan skips frames in which a tap would not jump; playing every frame
