@@ -1,7 +1,5 @@
 #include "game/editor/bricks_dialog.h"
 
-#include "engine/core/game_object.h"
-#include "game/editor/brick_entry.h"
 #include "game/editor/level_editor.h"
 
 namespace game
@@ -23,19 +21,9 @@ void BricksDialog::Reload(int level)
 
 void BricksDialog::Load(int level)
 {
-    if (!LevelEditor::instance)
+    if (LevelEditor::instance)
     {
-        return;
-    }
-    for (const LevelItemData& brick : LevelEditor::instance->GetBricks(level))
-    {
-        if (engine::GameObject* entry = AddEntry())
-        {
-            if (auto* e = entry->GetComponent<BrickEntry>())
-            {
-                e->Load(brick);
-            }
-        }
+        AddEntries(LevelEditor::instance->GetBricks(level));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/rect_transform.h"
+#include "game/editor/level_object_entry.h"
 
 #include <algorithm>
 
@@ -50,6 +51,18 @@ engine::GameObject* PaletteDialog::AddEntry()
     const int rows = index / cols + 1;
     c->sizeDelta = {cellSize.x * static_cast<float>(cols), cellSize.y * static_cast<float>(rows)};
     return entry;
+}
+
+void PaletteDialog::AddEntries(const std::vector<LevelItemData>& catalogue)
+{
+    for (const LevelItemData& element : catalogue)
+    {
+        engine::GameObject* entry = AddEntry();
+        if (auto* e = entry ? entry->GetComponent<LevelObjectEntry>() : nullptr)
+        {
+            e->Load(element);
+        }
+    }
 }
 
 void PaletteDialog::RemoveEntries()

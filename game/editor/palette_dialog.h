@@ -5,7 +5,10 @@
 #include "engine/core/ref.h"
 #include "engine/core/template_registry.h"
 #include "engine/core/vec.h"
+#include "game/editor/level_item_data.h"
 #include "game/ui/dialog.h"
+
+#include <vector>
 
 namespace engine
 {
@@ -32,6 +35,8 @@ class PaletteDialog : public Dialog
     // A new entry at the end of the container, or nullptr.
     engine::GameObject* AddEntry();
     void RemoveEntries();
+    // One entry for each catalogue element, in order, handed its element (LevelObjectEntry::Load).
+    void AddEntries(const std::vector<LevelItemData>& catalogue);
 };
 
 } // namespace game

@@ -22,7 +22,6 @@
 #include "game/levels/scenes.h"
 #include "tests/support/editor_fixture.h"
 
-#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -36,24 +35,6 @@ using game::Replay;
 using game::Scenes;
 using testing_support::AppHarness;
 using testing_support::EditorFixture;
-
-std::string ReadAll(const std::filesystem::path& p)
-{
-    engine::FileRead read = engine::ReadRegularFile(p, 1u << 22);
-    return read.ok() ? read.text : "<unreadable>";
-}
-
-// What the mail program reads from the link's body: a real URL decoder's answer.
-std::string Decode(const std::string& escaped)
-{
-    CURL* curl = curl_easy_init();
-    int length = 0;
-    char* out = curl_easy_unescape(curl, escaped.c_str(), static_cast<int>(escaped.size()), &length);
-    std::string text(out, static_cast<size_t>(length));
-    curl_free(out);
-    curl_easy_cleanup(curl);
-    return text;
-}
 
 // Play-tests the editor's content with `taps` (frames from the play scene's first frame), as a finger
 // would, until the play ends; back in the editor afterwards. Whether it was won.
@@ -112,7 +93,7 @@ TEST(EditorProof, APlayTestThatWinsKeepsItsTapsAsTheLevelsProof)
 
     // Saved with the level; the file list ticks it.
     ASSERT_TRUE(f.editor().Save("proven"));
-    const std::string text = ReadAll(f.DataFolder() / "proven.json");
+    const std::string text = EditorFixture::ReadAll(f.DataFolder() / "proven.json");
     const std::optional<LevelData> saved = LevelData::Create(text);
     ASSERT_TRUE(saved && saved->proof);
     EXPECT_EQ(saved->proof->replay, Shipped(1));
@@ -139,7 +120,7 @@ TEST(EditorProof, APlayTestThatWinsKeepsItsTapsAsTheLevelsProof)
     EXPECT_EQ(f.editor().proof(), nullptr);
     EXPECT_FALSE(f.editor().proofMark->activeSelf());
     ASSERT_TRUE(f.editor().Save("edited"));
-    EXPECT_FALSE(LevelData::Create(ReadAll(f.DataFolder() / "edited.json"))->proof);
+    EXPECT_FALSE(LevelData::Create(EditorFixture::ReadAll(f.DataFolder() / "edited.json"))->proof);
     f.editor().Undo();
     f.Step(3);
     EXPECT_NE(f.editor().proof(), nullptr);
@@ -147,7 +128,7 @@ TEST(EditorProof, APlayTestThatWinsKeepsItsTapsAsTheLevelsProof)
     // The mail link carries it, and its text imports with it.
     const auto url = LevelEditor::SendMail((f.DataFolder() / "proven.json").string());
     ASSERT_TRUE(url);
-    const std::string body = Decode(url->substr(url->find("&body=") + 6));
+    const std::string body = EditorFixture::MailBody(*url);
     EXPECT_EQ(body, text);
     f.Load(EditorFixture::Level());
     auto* import = f.harness().runtime().Find("EditorUI")->GetComponentInChildren<game::ImportDialog>(true);

@@ -1,5 +1,6 @@
 #include "tests/support/editor_fixture.h"
 
+#include "engine/core/file_read.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/headless/scripted_input.h"
 #include "engine/render/renderer.h"
@@ -11,6 +12,7 @@
 #include "game/editor/object_control_panel.h"
 #include "game/levels/scenes.h"
 
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 namespace testing_support
@@ -132,6 +134,25 @@ engine::GameObject* EditorFixture::PaletteEntry(const std::string& dialog, const
         }
     }
     return nullptr;
+}
+
+std::string EditorFixture::ReadAll(const std::filesystem::path& file)
+{
+    engine::FileRead read = engine::ReadRegularFile(file, 1u << 22);
+    return read.ok() ? read.text : "<unreadable>";
+}
+
+std::string EditorFixture::MailBody(const std::string& url)
+{
+    const size_t at = url.find("&body=");
+    const std::string escaped = at == std::string::npos ? "" : url.substr(at + 6);
+    CURL* curl = curl_easy_init();
+    int length = 0;
+    char* out = curl_easy_unescape(curl, escaped.c_str(), static_cast<int>(escaped.size()), &length);
+    std::string text(out, static_cast<size_t>(length));
+    curl_free(out);
+    curl_easy_cleanup(curl);
+    return text;
 }
 
 std::filesystem::path EditorFixture::DataFolder() const

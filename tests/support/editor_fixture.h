@@ -67,6 +67,10 @@ class EditorFixture
         harness_.Step(frames);
     }
     std::filesystem::path DataFolder() const;
+    // A file's whole text ("<unreadable>" when it cannot be read).
+    static std::string ReadAll(const std::filesystem::path& file);
+    // The text a mail program reads from a mail link's body: a real URL decoder's answer.
+    static std::string MailBody(const std::string& url);
 
     // One placed object's entry with the usual defaults.
     static game::LevelObjectData Entry(const std::string& path, engine::Vec3 pos, engine::Vec3 target = {},

@@ -17,7 +17,6 @@
 #include "game/ui/alert.h"
 #include "tests/support/editor_fixture.h"
 
-#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -30,30 +29,6 @@ using game::LevelData;
 using game::LevelEditor;
 using testing_support::AppHarness;
 using testing_support::EditorFixture;
-
-std::string ReadAll(const std::filesystem::path& p)
-{
-    engine::FileRead read = engine::ReadRegularFile(p, 1u << 22);
-    return read.ok() ? read.text : "<unreadable>";
-}
-
-// A real URL decoder, to check what the mail application will read.
-std::string Decode(const std::string& escaped)
-{
-    CURL* curl = curl_easy_init();
-    int length = 0;
-    char* out = curl_easy_unescape(curl, escaped.c_str(), static_cast<int>(escaped.size()), &length);
-    std::string text(out, static_cast<size_t>(length));
-    curl_free(out);
-    curl_easy_cleanup(curl);
-    return text;
-}
-
-std::string Body(const std::string& url)
-{
-    const size_t at = url.find("&body=");
-    return at == std::string::npos ? "" : url.substr(at + 6);
-}
 
 TEST(LevelEditorFiles, SaveLoadSaveKeepsTheStoredTargetAtAnyScale)
 {
@@ -68,11 +43,11 @@ TEST(LevelEditorFiles, SaveLoadSaveKeepsTheStoredTargetAtAnyScale)
         level.objects[3].scale = {scale, scale, scale};
         f.Load(level);
         ASSERT_TRUE(f.editor().Save("scaled"));
-        const std::string first = ReadAll(f.DataFolder() / "scaled.json");
+        const std::string first = EditorFixture::ReadAll(f.DataFolder() / "scaled.json");
         ASSERT_TRUE(LevelEditor::LoadLevel((f.DataFolder() / "scaled.json").string()));
         f.Step(3);
         ASSERT_TRUE(f.editor().Save("scaled"));
-        EXPECT_EQ(ReadAll(f.DataFolder() / "scaled.json"), first) << "scale " << scale;
+        EXPECT_EQ(EditorFixture::ReadAll(f.DataFolder() / "scaled.json"), first) << "scale " << scale;
         const LevelData saved = *LevelData::Create(first);
         EXPECT_EQ(saved.objects[2].target, (engine::Vec3{1.0f, 0.0f, 0.0f})) << scale;
         EXPECT_EQ(saved.objects[3].target, (engine::Vec3{0.7f, 1.9f, 0.0f})) << scale;
@@ -86,7 +61,7 @@ TEST(LevelEditorFiles, ASavedFileIsOneCompactLineAsLevelFmtPrintsIt)
     f.Open();
     f.Load(EditorFixture::Level({EditorFixture::Entry("Traps/Bat", {0.5f, 1.25f, 0.0f}, {3.0f, 0.0f, 0.0f})}));
     ASSERT_TRUE(f.editor().Save("one"));
-    const std::string text = ReadAll(f.DataFolder() / "one.json");
+    const std::string text = EditorFixture::ReadAll(f.DataFolder() / "one.json");
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.find('\n'), text.size() - 1);
     EXPECT_EQ(text, LevelData::Create(text)->ToJsonString() + "\n");
@@ -146,7 +121,7 @@ TEST(LevelEditorFiles, AFailedSaveReportsItAndLeavesTheOldFile)
     EditorFixture f;
     f.Open();
     ASSERT_TRUE(f.editor().Save("keep"));
-    const std::string before = ReadAll(f.DataFolder() / "keep.json");
+    const std::string before = EditorFixture::ReadAll(f.DataFolder() / "keep.json");
     f.Load(EditorFixture::Level({EditorFixture::Entry("Traps/Spike", {0.0f, 0.0f, 0.0f})}));
 
     // A name the file system refuses (longer than a file name may be).
@@ -157,7 +132,7 @@ TEST(LevelEditorFiles, AFailedSaveReportsItAndLeavesTheOldFile)
     EXPECT_FALSE(f.editor().Save("busy"));
     EXPECT_TRUE(std::filesystem::is_directory(f.DataFolder() / "busy.json"));
 
-    EXPECT_EQ(ReadAll(f.DataFolder() / "keep.json"), before);
+    EXPECT_EQ(EditorFixture::ReadAll(f.DataFolder() / "keep.json"), before);
     for (const std::string& p : f.editor().GetFiles())
     {
         EXPECT_EQ(std::filesystem::path(p).filename().string().rfind(".~", 0), std::string::npos) << p;
@@ -214,8 +189,8 @@ TEST(LevelEditorMail, TheLinkCarriesTheFileEscapedAndDecodesBack)
     ASSERT_TRUE(url);
     EXPECT_EQ(url->rfind("mailto:", 0), 0u);
     EXPECT_NE(url->find("?subject=Quarrapin&body="), std::string::npos);
-    EXPECT_EQ(Body(*url), "%5b1%2c%202%5d%0a");
-    EXPECT_EQ(Decode(Body(*url)), "[1, 2]\n");
+    EXPECT_EQ(url->substr(url->find("&body=") + 6), "%5b1%2c%202%5d%0a");
+    EXPECT_EQ(EditorFixture::MailBody(*url), "[1, 2]\n");
     EXPECT_TRUE(f.harness().log().Contains("Send email " + *url));
     // The link goes to the platform's opener; one that takes nothing is told in the status line.
     ASSERT_EQ(f.harness().urls().links(), std::vector<std::string>{*url});
@@ -229,8 +204,8 @@ TEST(LevelEditorMail, TheLinkCarriesTheFileEscapedAndDecodesBack)
     std::ofstream(f.DataFolder() / "odd.json", std::ios::binary) << level.ToJsonString() << "\n";
     const auto odd = LevelEditor::SendMail((f.DataFolder() / "odd.json").string());
     ASSERT_TRUE(odd);
-    EXPECT_EQ(Decode(Body(*odd)), level.ToJsonString() + "\n");
-    EXPECT_EQ(*LevelData::Create(Decode(Body(*odd))), level);
+    EXPECT_EQ(EditorFixture::MailBody(*odd), level.ToJsonString() + "\n");
+    EXPECT_EQ(*LevelData::Create(EditorFixture::MailBody(*odd)), level);
     EXPECT_EQ(f.harness().urls().links().back(), *odd);
     EXPECT_EQ(f.editor().status(), "");
     // What a level lacks is told before it leaves; it is mailed all the same.

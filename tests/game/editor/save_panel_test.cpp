@@ -25,12 +25,6 @@ using game::LevelEditor;
 using game::SavePanel;
 using testing_support::EditorFixture;
 
-std::string ReadAll(const std::filesystem::path& p)
-{
-    engine::FileRead read = engine::ReadRegularFile(p, 1u << 22);
-    return read.ok() ? read.text : "<unreadable>";
-}
-
 struct Files : ::testing::Test
 {
     EditorFixture f;
@@ -133,7 +127,7 @@ TEST_F(Files, TheListKeepsFileSystemOrderAppendsNewFilesAndNeverDoubles)
     f.TapWidget("SaveFile");
     EXPECT_FALSE(Panel().isOpen());
     EXPECT_TRUE(std::filesystem::exists(f.DataFolder() / "notes.json"));
-    EXPECT_EQ(ReadAll(f.DataFolder() / "notes.txt"), "not a level");
+    EXPECT_EQ(EditorFixture::ReadAll(f.DataFolder() / "notes.txt"), "not a level");
     OpenPanel();
     EXPECT_EQ(Names(), (std::vector<std::string>{"notes", "notes"}));
     ClosePanel();
@@ -177,7 +171,7 @@ TEST_F(Files, PickingFillsTheNameAndSaveOverwritesItWithoutAsking)
     EXPECT_EQ(Entry("mine")->fileName->color, (engine::Color{1.0f, 0.92156863f, 0.015686275f, 1.0f}));
     f.TapWidget("SaveFile");
     EXPECT_FALSE(Panel().isOpen());
-    EXPECT_EQ(*LevelData::Create(ReadAll(f.DataFolder() / "mine.json")), f.Content());
+    EXPECT_EQ(*LevelData::Create(EditorFixture::ReadAll(f.DataFolder() / "mine.json")), f.Content());
     // The selection survives closing and reopening the panel.
     OpenPanel();
     EXPECT_EQ(Panel().current.get(), Entry("mine"));
@@ -224,7 +218,7 @@ TEST_F(Files, ImportingASavedFilesTextGivesWhatLoadingTheFileGives)
                                  EditorFixture::Entry("Traps/Bat", {-1.8f, 1.08f, 0.0f}, {0.0f, -1.44f, 0.0f}, 1),
                                  EditorFixture::Entry("Bricks/Level2/Wall", {-2.52f, -0.36f, 0.0f})}));
     ASSERT_TRUE(f.editor().Save("shared"));
-    const std::string text = ReadAll(f.DataFolder() / "shared.json");
+    const std::string text = EditorFixture::ReadAll(f.DataFolder() / "shared.json");
     ASSERT_TRUE(LevelEditor::LoadLevel((f.DataFolder() / "shared.json").string()));
     f.Step(3);
     const LevelData loaded = f.Content();
