@@ -205,7 +205,9 @@ void BM_EditorCheckLevel(benchmark::State& state)
         }
         Report(state, total / static_cast<double>(std::max<size_t>(1, times.size())));
         std::sort(times.begin(), times.end());
-        auto at = [&times](double q) { return times.empty() ? 0.0 : times[static_cast<size_t>(q * (times.size() - 1))]; };
+        auto at = [&times](double q) {
+            return times.empty() ? 0.0 : times[static_cast<size_t>(q * (times.size() - 1))];
+        };
         state.counters["p95_ms"] = at(0.95);
         state.counters["longest_ms"] = at(1.0);
         state.counters["frames"] = static_cast<double>(times.size());

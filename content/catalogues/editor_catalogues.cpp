@@ -18,13 +18,11 @@ struct Entry
 };
 // Every trap the play scene knows, the movers and shooters included.
 const Entry TRAPS[] = {
-    {"Traps/Spike", "Traps/Spike"},     {"Traps/Fire", "Traps/Fire"},
-    {"Traps/Bomb", "Traps/Bomb"},       {"Traps/Walker", "Traps/WalkerWalk"},
-    {"Traps/Bat", "Traps/Bat"},         {"Traps/Saw", "Traps/Saw"},
-    {"Traps/Turret", "Traps/Turret"},   {"Traps/Gun", "Traps/Gun"},
-    {"Traps/BlowGun", "Traps/BlowGun"}, {"Traps/RollingSaw", "Traps/Saw"},
-    {"Traps/SwoopingBat", "Traps/Bat"}, {"Traps/IceSpike", "Traps/IceSpike"},
-    {"Traps/Icicle", "Traps/Icicle"},   {"Traps/LavaFire", "Traps/LavaFire"},
+    {"Traps/Spike", "Traps/Spike"},       {"Traps/Fire", "Traps/Fire"},         {"Traps/Bomb", "Traps/Bomb"},
+    {"Traps/Walker", "Traps/WalkerWalk"}, {"Traps/Bat", "Traps/Bat"},           {"Traps/Saw", "Traps/Saw"},
+    {"Traps/Turret", "Traps/Turret"},     {"Traps/Gun", "Traps/Gun"},           {"Traps/BlowGun", "Traps/BlowGun"},
+    {"Traps/RollingSaw", "Traps/Saw"},    {"Traps/SwoopingBat", "Traps/Bat"},   {"Traps/IceSpike", "Traps/IceSpike"},
+    {"Traps/Icicle", "Traps/Icicle"},     {"Traps/LavaFire", "Traps/LavaFire"},
 };
 const Entry ITEMS[] = {
     {"Items/Door", "Items/Door"},

@@ -67,16 +67,16 @@ P& BuildPalette(GameObject& canvas, const std::string& name, const std::string& 
     palette.entryTemplate = {entryTemplate};
     palette.columns = columns;
     palette.cellSize = cell;
-    engine::ScrollView& scroll = UiBuilder::CreateScrollView(
-        parts.panel, "List", UiLayout::At({0.0f, -25.0f}, {width, LIST_HEIGHT}), {width, LIST_HEIGHT}, false, true,
-        {}, {0.2f, 0.12f, 0.05f, 0.18f});
+    engine::ScrollView& scroll =
+        UiBuilder::CreateScrollView(parts.panel, "List", UiLayout::At({0.0f, -25.0f}, {width, LIST_HEIGHT}),
+                                    {width, LIST_HEIGHT}, false, true, {}, {0.2f, 0.12f, 0.05f, 0.18f});
     palette.container = scroll.content.get();
     CloseButton(parts.panel, palette);
     return palette;
 }
 
-game::LevelSelectorDialog& BuildLevelSelector(GameObject& canvas, game::DialogGroup& group,
-                                              game::BricksDialog& bricks, game::BackgroundDialog& backgrounds)
+game::LevelSelectorDialog& BuildLevelSelector(GameObject& canvas, game::DialogGroup& group, game::BricksDialog& bricks,
+                                              game::BackgroundDialog& backgrounds)
 {
     DialogParts parts = MakeDialogPanel(canvas, "LevelSelectorDialog", "Level set", {820.0f, 360.0f});
     auto& selector = parts.root.AddComponent<game::LevelSelectorDialog>();
@@ -114,13 +114,12 @@ game::SavePanel& BuildSavePanel(GameObject& canvas, game::DialogGroup& group)
     auto& panel = parts.root.AddComponent<game::SavePanel>();
     panel.group = &group;
     panel.entryTemplate = {"Editor/FileEntry"};
-    engine::ScrollView& list = UiBuilder::CreateScrollView(
-        parts.panel, "Files", UiLayout::At({-215.0f, -30.0f}, {420.0f, 420.0f}), {420.0f, 420.0f}, false, true,
-        {}, {0.2f, 0.12f, 0.05f, 0.18f});
+    engine::ScrollView& list =
+        UiBuilder::CreateScrollView(parts.panel, "Files", UiLayout::At({-215.0f, -30.0f}, {420.0f, 420.0f}),
+                                    {420.0f, 420.0f}, false, true, {}, {0.2f, 0.12f, 0.05f, 0.18f});
     panel.container = &list.content->gameObject();
-    panel.fileName = &UiBuilder::CreateInputField(parts.panel, "FileName",
-                                                  UiLayout::At({235.0f, 130.0f}, {400.0f, 76.0f}), "UI/Card",
-                                                  "Level name", 32.0f);
+    panel.fileName = &UiBuilder::CreateInputField(
+        parts.panel, "FileName", UiLayout::At({235.0f, 130.0f}, {400.0f, 76.0f}), "UI/Card", "Level name", 32.0f);
     struct Action
     {
         const char* name;
@@ -152,9 +151,9 @@ game::ImportDialog& BuildImportDialog(GameObject& canvas, game::DialogGroup& gro
     DialogParts parts = MakeDialogPanel(canvas, "ImportDialog", "Import a level", {900.0f, 540.0f});
     auto& dialog = parts.root.AddComponent<game::ImportDialog>();
     dialog.group = &group;
-    engine::InputField& input = UiBuilder::CreateInputField(
-        parts.panel, "LevelText", UiLayout::At({0.0f, 20.0f}, {800.0f, 300.0f}), "UI/Card",
-        "Paste a level's text here", 24.0f, engine::InputField::LineType::MULTI_LINE);
+    engine::InputField& input =
+        UiBuilder::CreateInputField(parts.panel, "LevelText", UiLayout::At({0.0f, 20.0f}, {800.0f, 300.0f}), "UI/Card",
+                                    "Paste a level's text here", 24.0f, engine::InputField::LineType::MULTI_LINE);
     // Beyond a level text's longest nothing is kept: the import then says it is no level.
     input.characterLimit = static_cast<int>(game::LevelData::MAX_TEXT_BYTES);
     dialog.input = &input;
@@ -177,8 +176,8 @@ void BuildEditorDialogs(GameObject& canvas, GameObject& toolArea, float& x, floa
 {
     auto& group = canvas.AddComponent<game::DialogGroup>();
     const Vec2 card{128.0f, 128.0f};
-    auto& bricks = BuildPalette<game::BricksDialog>(canvas, "BricksDialog", "Bricks", "Editor/BrickEntry", 5, card,
-                                                    group);
+    auto& bricks =
+        BuildPalette<game::BricksDialog>(canvas, "BricksDialog", "Bricks", "Editor/BrickEntry", 5, card, group);
     auto& traps = BuildPalette<game::TrapDialog>(canvas, "TrapDialog", "Traps", "Editor/TrapEntry", 5, card, group);
     auto& items = BuildPalette<game::ItemDialog>(canvas, "ItemDialog", "Items", "Editor/ItemEntry", 5, card, group);
     auto& backgrounds = BuildPalette<game::BackgroundDialog>(canvas, "BackgroundDialog", "Backgrounds",

@@ -154,8 +154,7 @@ void BuildToolsEnd(GameObject& area, float x)
         return;
     }
     engine::InputField& unlock = UiBuilder::CreateInputField(
-        area, "UnlockLevel", UiLayout::At({x + 30.0f, 0.0f}, {124.0f, 64.0f}, {0.0f, 0.5f}), "UI/Card", "Level",
-        28.0f);
+        area, "UnlockLevel", UiLayout::At({x + 30.0f, 0.0f}, {124.0f, 64.0f}, {0.0f, 0.5f}), "UI/Card", "Level", 28.0f);
     unlock.onEndEdit.push_back([f = &unlock](const std::string&) {
         if (Editor())
         {
@@ -268,7 +267,7 @@ void BuildLevelEditScene(Runtime& rt)
     editor.toast = &MakeToast(c, UiLayout::At({0.0f, 170.0f}, {640.0f, 76.0f}, {0.5f, 0.0f}), 32.0f);
     editor.alert = &MakeAlert(c, "QuitAlert", "Quarrapin", "Yes", "No");
     editor.restoreAlert = &MakeAlert(c, "RestoreAlert", "Unsaved level", "Restore", "Discard",
-                                      [](game::Alert&) { Editor()->DiscardRecovery(); });
+                                     [](game::Alert&) { Editor()->DiscardRecovery(); });
     // The back key closes the dialog in front; with none open it asks to quit.
     c.AddComponent<game::BackKey>().otherwise = [] {
         if (Editor())

@@ -19,9 +19,8 @@ int PaletteDialog::entryCount() const
         return 0;
     }
     const auto& children = c->transform().children();
-    return static_cast<int>(std::count_if(children.begin(), children.end(), [](engine::Transform* child) {
-        return !child->gameObject().IsDestroyed();
-    }));
+    return static_cast<int>(std::count_if(children.begin(), children.end(),
+                                          [](engine::Transform* child) { return !child->gameObject().IsDestroyed(); }));
 }
 
 engine::GameObject* PaletteDialog::AddEntry()

@@ -48,8 +48,8 @@ class LevelTextReader final : public nlohmann::json_sax<Json>
         Target target = Next();
         if (IsProofSlot(target.slot))
         {
-            return ProofFrame(target, val >= 0 ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(val))
-                                               : std::nullopt);
+            return ProofFrame(target,
+                              val >= 0 ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(val)) : std::nullopt);
         }
         switch (target.slot)
         {
@@ -102,8 +102,8 @@ class LevelTextReader final : public nlohmann::json_sax<Json>
         if (IsProofSlot(target.slot))
         {
             const bool whole = std::isfinite(val) && std::trunc(val) == val && val >= 0.0 && val < 1e18;
-            return ProofFrame(target, whole ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(val))
-                                            : std::nullopt);
+            return ProofFrame(target,
+                              whole ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(val)) : std::nullopt);
         }
         switch (target.slot)
         {

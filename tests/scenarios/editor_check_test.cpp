@@ -32,7 +32,8 @@ LevelData Floor(std::vector<game::LevelObjectData> extra = {})
     std::vector<game::LevelObjectData> objects;
     for (int c = 0; c < 18; ++c)
     {
-        objects.push_back(EditorFixture::Entry("Bricks/Level1/Floor", {-6.12f + CELL * static_cast<float>(c), -3.24f, 0.0f}));
+        objects.push_back(
+            EditorFixture::Entry("Bricks/Level1/Floor", {-6.12f + CELL * static_cast<float>(c), -3.24f, 0.0f}));
     }
     for (auto& e : extra)
     {

@@ -53,8 +53,10 @@ bool PlayTest(EditorFixture& f, const Replay& taps)
     }
     auto* gm = game::GameManager::instance;
     f.harness().StepUntil(
-        [&] { return PlayTestRecorder::lastWin.has_value() || !Scenes::IsScene(Scenes::GAME_PLAY) || !gm ||
-                     game::GameManager::instance != gm; },
+        [&] {
+            return PlayTestRecorder::lastWin.has_value() || !Scenes::IsScene(Scenes::GAME_PLAY) || !gm ||
+                   game::GameManager::instance != gm;
+        },
         90 * 60);
     const bool won = PlayTestRecorder::lastWin.has_value();
     f.Step(30);
@@ -174,8 +176,8 @@ TEST(EditorProof, APlayTestThatLosesOrPausesProvesNothing)
     game::GameManager::instance->Pause(true);
     f.Step(2);
     game::GameManager::instance->Pause(false);
-    ASSERT_TRUE(f.harness().StepUntil(
-        [] { return game::GameManager::GetState() == game::GameState::GAMEOVER; }, 90 * 60));
+    ASSERT_TRUE(
+        f.harness().StepUntil([] { return game::GameManager::GetState() == game::GameState::GAMEOVER; }, 90 * 60));
     f.Step(90);
     EXPECT_TRUE(f.harness().log().Contains("Play-test won after a pause: no proof kept"));
     EXPECT_FALSE(PlayTestRecorder::lastWin.has_value());

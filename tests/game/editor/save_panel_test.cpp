@@ -236,8 +236,8 @@ TEST_F(Files, ImportingASavedFilesTextGivesWhatLoadingTheFileGives)
     EXPECT_EQ(f.editor().GetFiles().size(), 1u);
 
     // Text that is no level changes nothing, says so, and the dialog closes.
-    for (const std::string& bad : {std::string(), std::string("{\"objects\":[{\"pos\":3}]}"),
-                                  std::string("hello"), std::string(LevelData::MAX_TEXT_BYTES + 10, ' ')})
+    for (const std::string& bad : {std::string(), std::string("{\"objects\":[{\"pos\":3}]}"), std::string("hello"),
+                                   std::string(LevelData::MAX_TEXT_BYTES + 10, ' ')})
     {
         f.TapWidget("Import");
         ASSERT_TRUE(import->isOpen());

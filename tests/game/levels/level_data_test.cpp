@@ -359,10 +359,10 @@ TEST_F(LevelDataTest, AProofIsKeptAfterTheObjectsAndABrokenOneIsLeftOut)
 
     // A proof that is not well formed goes, with one warning; the level reads all the same.
     const std::string head = EXAMPLE_TEXT.substr(0, EXAMPLE_TEXT.size() - 1) + R"(,"proof":)";
-    for (const char* bad : {R"({"taps":[[4,2]]})", R"({"taps":[[1,2],[2,3]]})", R"({"taps":[[1]]})",
-                            R"({"taps":[[1,2,3]]})", R"({"taps":[["a",2]]})", R"({"taps":[[-1,2]]})",
-                            R"({"taps":[[1.5,2]]})", R"({"taps":{"a":1},"check":"x"})", R"({"check":[1,{"x":2}]})",
-                            "7", "null", R"([[1,2]])", R"({"taps":[[0,999999999]]})"})
+    for (const char* bad :
+         {R"({"taps":[[4,2]]})", R"({"taps":[[1,2],[2,3]]})", R"({"taps":[[1]]})", R"({"taps":[[1,2,3]]})",
+          R"({"taps":[["a",2]]})", R"({"taps":[[-1,2]]})", R"({"taps":[[1.5,2]]})", R"({"taps":{"a":1},"check":"x"})",
+          R"({"check":[1,{"x":2}]})", "7", "null", R"([[1,2]])", R"({"taps":[[0,999999999]]})"})
     {
         log.Clear();
         const std::optional<LevelData> read = LevelData::Create(head + bad + "}");
