@@ -23,7 +23,7 @@
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
-#include "game/levels/scenes.h"
+#include "game/editor/level_editor_menu.h"
 #include "game/ui/banner_dialog.h"
 #include "game/ui/character_group.h"
 #include "game/ui/character_preview.h"
@@ -68,11 +68,9 @@ void BuildCornerControls(GameObject& canvas, game::MainMenu& menu)
     engine::Button& sound = Clicking(MakeIconButton(canvas, "SoundButton", "UI/ButtonSoundOn", {-65.0f, -50.0f}, 92.0f,
                                                     OnMenu([](game::MainMenu& m) { m.ToggleSound(); }), {1.0f, 1.0f}));
     menu.soundIcon = sound.gameObject().GetComponent<engine::UiImage>();
-    // The way into the level editor, which opens it straight through the
-    // engine's scene loader (it leaves the banner advert as it is).
+    // The way into the level editor (it leaves the banner advert as it is).
     Clicking(MakeIconButton(canvas, "EditorButton", "UI/ButtonEditor", {-160.0f, -50.0f}, 80.0f,
-                            [] { engine::Runtime::Current().scenes().Load(game::Scenes::LEVEL_EDITOR); },
-                            {1.0f, 1.0f}));
+                            [] { game::LevelEditorMenu::OpenLevelEditor(); }, {1.0f, 1.0f}));
 }
 
 void BuildMiddle(GameObject& canvas)
