@@ -17,8 +17,11 @@ void ImportDialog::Import()
     {
         if (data)
         {
-            LevelEditor::LoadLevel(data);
-            editor->ShowStatus("Level imported");
+            // A level beyond the game's limits is refused, and the status line says why.
+            if (LevelEditor::LoadLevel(data))
+            {
+                editor->ShowStatus("Level imported");
+            }
         }
         else
         {

@@ -19,6 +19,7 @@
 #include "game/editor/placed_object.h"
 #include "game/editor/solver_trace.h"
 #include "game/gameplay/play_test_recorder.h"
+#include "game/levels/level_limits.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/scenes.h"
 #include "game/objects/item.h"
@@ -347,6 +348,7 @@ bool LevelEditor::LoadLevel(const std::string& path)
         }
         return false;
     }
+    const std::string name = std::filesystem::path(path).filename().string();
     std::string error;
     std::optional<LevelData> data = LevelData::Create(text.text, &error);
     if (!data)
@@ -354,29 +356,38 @@ bool LevelEditor::LoadLevel(const std::string& path)
         engine::Log::Error("Level file not loaded: " + error);
         if (instance)
         {
-            instance->ShowStatus(std::filesystem::path(path).filename().string() + " is no level: " + error);
+            instance->ShowStatus(name + " is no level: " + error);
         }
     }
-    LoadLevel(data);
-    if (data && instance)
+    else if (instance && instance->LoadWhole(*data, name))
     {
         instance->loadedFromFile_ = true;
     }
     return true;
 }
 
-void LevelEditor::LoadLevel(const std::optional<LevelData>& data)
+bool LevelEditor::LoadLevel(const std::optional<LevelData>& data)
 {
-    if (!data || !instance)
+    return data && instance && instance->LoadWhole(*data, "Level");
+}
+
+bool LevelEditor::LoadWhole(const LevelData& data, const std::string& source)
+{
+    // Half a level in the editor would be saved as the whole of it: a record the play scene would not build
+    // whole is not taken at all.
+    if (std::optional<std::string> why = LevelLimits::CheckRecord(data))
     {
-        return;
+        engine::Log::Error(source + " not loaded: " + *why);
+        ShowStatus(source + " not loaded: " + *why);
+        return false;
     }
-    instance->ReplaceContent(*data, false);
-    if (data->proof)
+    ReplaceContent(data, false);
+    if (data.proof)
     {
-        instance->proof_ = data->proof;
+        proof_ = data.proof;
     }
     MarkEdited();
+    return true;
 }
 
 void LevelEditor::ReplaceContent(const LevelData& data, bool takeBackgroundId)

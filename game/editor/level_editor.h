@@ -98,8 +98,13 @@ class LevelEditor : public engine::Behaviour
     bool Save(const std::string& fileName);
     std::vector<std::string> GetFiles() const;
     static void Remove(const std::string& fileName);
+    // Loads a level file into the editor; false (with the reason in the status line) when it cannot be read.
+    // A file that is no level, or one the play scene would not build whole (LevelLimits), changes nothing and
+    // says why in the status line.
     static bool LoadLevel(const std::string& path);
-    static void LoadLevel(const std::optional<LevelData>& data);
+    // Replaces the content by the record; false, and nothing changed, for none or for a record beyond the
+    // game's limits (told in the status line).
+    static bool LoadLevel(const std::optional<LevelData>& data);
     void Clear();
     // Puts a background behind the level (the background palette's choice; an edit).
     void SetBackground(const std::string& path, int id);
@@ -192,6 +197,9 @@ class LevelEditor : public engine::Behaviour
     void InitOnSceneItems();
     void InitLevelObject(Item& item);
     LevelData GetLevelData();
+    // Replaces the content by a record the play scene builds whole; otherwise changes nothing and tells
+    // "`source` not loaded: why" in the status line.
+    bool LoadWhole(const LevelData& data, const std::string& source);
     // Replaces every placed object by the record's (the history's restore too).
     void ReplaceContent(const LevelData& data, bool takeBackgroundId);
     void ApplyBackground(const std::string& path);

@@ -1,5 +1,7 @@
 #include "game/editor/level_validation.h"
 
+#include "game/levels/level_limits.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -52,6 +54,10 @@ std::vector<std::string> LevelValidation::Check(const LevelData& level,
     for (const std::string& path : unknown)
     {
         warnings.push_back("unknown object '" + path + "'");
+    }
+    if (std::optional<std::string> why = LevelLimits::CheckRecord(level))
+    {
+        warnings.push_back("beyond the game's limits: " + *why);
     }
     return warnings;
 }

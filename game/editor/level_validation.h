@@ -1,7 +1,8 @@
 #pragma once
 // What a level needs to be played, checked before it is saved or mailed:
 // one door, one treasure, everything inside the play area, every template
-// one the game places. The answer is a warning; the designer decides.
+// one the game places, every value and the number of objects within the
+// game's limits (LevelLimits). The answer is a warning; the designer decides.
 #include "game/levels/level_data.h"
 
 #include <functional>

@@ -71,6 +71,34 @@ std::optional<std::string> LevelLimits::Check(const LevelObjectData& entry)
     return std::nullopt;
 }
 
+std::optional<std::string> LevelLimits::CheckRecord(const LevelData& record)
+{
+    if (record.objects.size() > MAX_OBJECTS)
+    {
+        return std::to_string(record.objects.size()) + " objects, beyond " + std::to_string(MAX_OBJECTS);
+    }
+    std::optional<std::string> first;
+    std::size_t more = 0;
+    for (std::size_t i = 0; i < record.objects.size(); ++i)
+    {
+        const LevelObjectData& entry = record.objects[i];
+        if (std::optional<std::string> why = Check(entry))
+        {
+            if (first)
+            {
+                ++more;
+                continue;
+            }
+            first = "object " + std::to_string(i) + " '" + entry.path + "': " + *why;
+        }
+    }
+    if (first && more > 0)
+    {
+        *first += " (and " + std::to_string(more) + " more)";
+    }
+    return first;
+}
+
 void LevelLimits::ForEachPlaceable(const LevelData& record,
                                    const std::function<void(std::size_t index, const LevelObjectData&)>& place)
 {

@@ -5,8 +5,9 @@
 // editor, pasted from a mail), can hand the physics values it cannot work
 // with, or so many objects that building them takes all memory. The level
 // manager skips an object outside them with one log line naming it and why,
-// and builds the rest; the editor saves only levels within them. The level
-// text itself keeps any values (docs/level_format.md).
+// and builds the rest. The editor loads only records within them, and warns
+// of a level beyond them before saving or mailing. The level text itself
+// keeps any values (docs/level_format.md).
 #include "game/levels/level_data.h"
 
 #include <cstddef>
@@ -35,6 +36,10 @@ struct LevelLimits
     // must be finite; angles may be any finite number of degrees.
     static std::optional<std::string> Check(const LevelObjectData& entry);
 
+    // Why the play scene would not build `record` whole, or nothing when every object is placed: too many
+    // objects ("2500 objects, beyond 2000") or the first one left out ("object 3 'Bricks/Level1/Floor': pos.x is
+    // 3e+07, beyond 1000", with how many more). Templates are not looked at.
+    static std::optional<std::string> CheckRecord(const LevelData& record);
     // Calls `place` with each entry of the first MAX_OBJECTS that Check lets through, in order, with its index.
     // Each entry left out gets one error line ("Level object 3 'Bricks/Level1/Floor' skipped: scale.x is 1e+10,
     // beyond 100"), and a record over the cap one more ("Level has 2500 objects; only the first 2000 are

@@ -12,6 +12,7 @@
 #include "game/editor/developer_tools.h"
 #include "game/editor/level_editor.h"
 #include "game/editor/level_object_controller.h"
+#include "game/levels/level_limits.h"
 #include "game/state/attributes.h"
 #include "game/gameplay/game_manager.h"
 #include "game/ui/alert.h"
@@ -21,6 +22,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 namespace
@@ -160,6 +162,74 @@ TEST(LevelEditorContent, LoadRemovesDoorAndTreasureClearKeepsThem)
     EXPECT_NE(f.Find("Items/Treasure"), nullptr);
     EXPECT_FALSE(f.Find("Items/Door")->isRemovable);
     EXPECT_TRUE(f.Find("Items/Door")->target.get() == nullptr);
+}
+
+// A file the play scene would not build whole (values or a number of objects beyond the game's limits) is not
+// loaded half-way: the content stays, the status line says why, and mailing the file warns of it. At the bounds
+// the file loads.
+TEST(LevelEditorContent, AFileBeyondTheGamesLimitsIsToldAndNotLoaded)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(LevelData&)> change;
+        std::string why; // empty: loaded
+    };
+    const Case cases[] = {
+        {"far", [](LevelData& l) { l.objects[2].pos.x = 3e7f; }, "object 2 'Traps/Spike': pos.x is 3e+07, beyond 1000"},
+        {"flat", [](LevelData& l) { l.objects[2].scale = {}; },
+         "object 2 'Traps/Spike': scale.x is 0, too thin (below 0.01)"},
+        {"huge",
+         [](LevelData& l) {
+             l.objects[0].scale.y = 1e10f;
+             l.objects[2].scale.y = -1e10f;
+         },
+         "object 0 'Items/Door': scale.y is 1e+10, beyond 100 (and 1 more)"},
+        {"endless", [](LevelData& l) { l.objects[2].target.x = -1e9f; },
+         "object 2 'Traps/Spike': target.x is -1e+09, beyond 2000"},
+        {"crowded", [](LevelData& l) { l.objects.resize(game::LevelLimits::MAX_OBJECTS + 1, l.objects[2]); },
+         "2001 objects, beyond 2000"},
+        {"bounds",
+         [](LevelData& l) {
+             l.objects[2].pos = {1000.0f, -1000.0f, 0.0f};
+             l.objects[2].scale = {100.0f, -100.0f, 1.0f};
+         },
+         ""},
+    };
+    EditorFixture f;
+    f.Open();
+    f.harness().urls().opens = true;
+    const LevelData before = EditorFixture::Level({EditorFixture::Entry("Traps/Fire", {1.0f, 0.0f, 0.0f})});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        f.Load(before);
+        LevelData level = EditorFixture::Level({EditorFixture::Entry("Traps/Spike", {2.0f, 0.0f, 0.0f})});
+        c.change(level);
+        const std::filesystem::path file = f.DataFolder() / (std::string(c.name) + ".json");
+        std::ofstream(file, std::ios::binary) << level.ToJsonString() << "\n";
+        f.harness().log().Clear();
+
+        EXPECT_TRUE(LevelEditor::LoadLevel(file.string()));
+        f.Step(2);
+        if (c.why.empty())
+        {
+            EXPECT_EQ(f.Content().objects, level.objects);
+            EXPECT_FALSE(f.harness().log().Contains("skipped")) << f.harness().log().Dump();
+            continue;
+        }
+        EXPECT_EQ(f.Content(), before);
+        EXPECT_EQ(f.editor().status(), std::string(c.name) + ".json not loaded: " + c.why);
+        EXPECT_FALSE(f.harness().log().Contains("skipped")) << "nothing was placed";
+        // The pasted text is refused the same way; mailing the file warns of it.
+        EXPECT_FALSE(LevelEditor::LoadLevel(LevelData::Create(level.ToJsonString())));
+        EXPECT_EQ(f.editor().status(), "Level not loaded: " + c.why);
+        ASSERT_TRUE(LevelEditor::SendMail(file.string()));
+        EXPECT_NE(f.editor().status().find("beyond the game's limits: " + c.why), std::string::npos)
+            << f.editor().status();
+        f.Step(2);
+        EXPECT_EQ(f.Content(), before);
+    }
 }
 
 TEST(LevelEditorContent, LoadKeepsTheEditorsBackgroundIdAndTakesThePath)

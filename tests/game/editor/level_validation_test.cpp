@@ -33,7 +33,7 @@ TEST(LevelValidation, NamesEachFaultOnce)
          {"2 doors", "3 treasures"}},
         {EditorFixture::Level({entry("Traps/Spike", {6.5f, 0.0f, 0.0f}), entry("Traps/Fire", {0.0f, -3.7f, 0.0f}),
                                entry("Traps/Bomb", {nan, 0.0f, 0.0f})}),
-         {"3 objects outside the play area"}},
+         {"3 objects outside the play area", "beyond the game's limits: object 4 'Traps/Bomb': pos.x is not a number"}},
         {EditorFixture::Level({entry("Traps/Spike", {0.0f, 40.0f, 0.0f})}), {"1 object outside the play area"}},
         {EditorFixture::Level({entry("Traps/Nothing", {0.0f, 0.0f, 0.0f}), entry("Traps/Nothing", {1.0f, 0.0f, 0.0f}),
                                entry("Bullets/Bullet", {1.0f, 0.0f, 0.0f})}),
