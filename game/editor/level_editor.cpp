@@ -255,9 +255,18 @@ bool LevelEditor::Play(const std::string& path)
         instance->ShowStatus("Cannot read " + std::filesystem::path(path).filename().string());
         return false;
     }
+    std::optional<LevelData> record = LevelData::Create(text.text);
+    // A play of half the level would prove nothing: one the play scene would not build whole is not played.
+    if (std::optional<std::string> why = record ? LevelLimits::CheckRecord(*record) : std::nullopt)
+    {
+        const std::string message = std::filesystem::path(path).filename().string() + " not played: " + *why;
+        engine::Log::Error(message);
+        instance->ShowStatus(message);
+        return false;
+    }
     instance->CommitEdit();
     instance->leavingForPlay_ = true;
-    LevelManager::PlayTest(LevelData::Create(text.text));
+    LevelManager::PlayTest(std::move(record));
     return true;
 }
 

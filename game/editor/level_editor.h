@@ -86,7 +86,8 @@ class LevelEditor : public engine::Behaviour
     LevelData BuildLevelData() const;
 
     void Play();
-    // Play-tests a level file; false (with the reason in the status line) when it cannot be read.
+    // Play-tests a level file; false (with the reason in the status line) when it cannot be read or the play
+    // scene would not build it whole (LevelLimits).
     static bool Play(const std::string& path);
 
     std::string GetPath() const;

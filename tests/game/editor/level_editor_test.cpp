@@ -13,6 +13,7 @@
 #include "game/editor/level_editor.h"
 #include "game/editor/level_object_controller.h"
 #include "game/levels/level_limits.h"
+#include "game/levels/scenes.h"
 #include "game/state/attributes.h"
 #include "game/gameplay/game_manager.h"
 #include "game/ui/alert.h"
@@ -165,9 +166,9 @@ TEST(LevelEditorContent, LoadRemovesDoorAndTreasureClearKeepsThem)
 }
 
 // A file the play scene would not build whole (values or a number of objects beyond the game's limits) is not
-// loaded half-way: the content stays, the status line says why, and mailing the file warns of it. At the bounds
-// the file loads.
-TEST(LevelEditorContent, AFileBeyondTheGamesLimitsIsToldAndNotLoaded)
+// loaded half-way nor play-tested: the content stays, the status line says why, and mailing the file warns of it.
+// At the bounds the file loads.
+TEST(LevelEditorContent, AFileBeyondTheGamesLimitsIsToldAndNotLoadedOrPlayed)
 {
     struct Case
     {
@@ -227,7 +228,11 @@ TEST(LevelEditorContent, AFileBeyondTheGamesLimitsIsToldAndNotLoaded)
         ASSERT_TRUE(LevelEditor::SendMail(file.string()));
         EXPECT_NE(f.editor().status().find("beyond the game's limits: " + c.why), std::string::npos)
             << f.editor().status();
+        // Nor is it play-tested: the editor stays, and says why.
+        EXPECT_FALSE(LevelEditor::Play(file.string()));
+        EXPECT_EQ(f.editor().status(), std::string(c.name) + ".json not played: " + c.why);
         f.Step(2);
+        EXPECT_TRUE(game::Scenes::IsScene(game::Scenes::LEVEL_EDITOR));
         EXPECT_EQ(f.Content(), before);
     }
 }
