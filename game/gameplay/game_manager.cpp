@@ -13,6 +13,9 @@
 #include "game/gameplay/play_test_recorder.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/scenes.h"
+#include "game/objects/blow_gun_controller.h"
+#include "game/objects/bullet_controller.h"
+#include "game/objects/gun_controller.h"
 #include "game/objects/item.h"
 #include "game/player/player_controller.h"
 #include "game/state/attributes.h"
@@ -190,6 +193,23 @@ void GameManager::PauseItems(bool isPause)
         {
             item->Pause(isPause);
         }
+    }
+}
+
+void GameManager::PauseShooters(bool isPause)
+{
+    engine::Runtime& runtime = gameObject().runtime();
+    for (GunController* gun : runtime.FindAll<GunController>())
+    {
+        gun->Pause(isPause);
+    }
+    for (BlowGunController* gun : runtime.FindAll<BlowGunController>())
+    {
+        gun->Pause(isPause);
+    }
+    for (BulletController* bullet : runtime.FindAll<BulletController>())
+    {
+        bullet->Pause(isPause);
     }
 }
 
@@ -371,6 +391,7 @@ void GameManager::Pause(bool isPause)
         }
     }
     PauseItems(isPause);
+    PauseShooters(isPause);
 }
 
 void GameManager::CloseInfoPanel()

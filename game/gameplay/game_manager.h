@@ -83,6 +83,9 @@ class GameManager : public engine::Behaviour
   private:
     void SwitchPlayer();
     void PauseItems(bool isPause);
+    // Guns, blow-guns and the bullets in flight, which are not items: they
+    // stand still with the pause too, so a paused character is never shot.
+    void PauseShooters(bool isPause);
 
     State state = State::START;
     // The state Pause(false) goes back to: PLAYING, or START when paused before the first tap.

@@ -1,7 +1,8 @@
 #pragma once
 // A fixed blow-gun: a trap (touching it delivers its effect) that shoots
 // darts from its pool whenever its animation raises "Fire". Like the gun it
-// is not registered with the game manager and fires also while paused.
+// is not registered with the game manager's items, and the game's pause
+// stops it and its darts.
 #include "engine/core/template_registry.h"
 #include "game/objects/bullet_controller.h"
 #include "game/objects/object_pool.h"

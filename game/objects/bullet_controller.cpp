@@ -48,9 +48,38 @@ void BulletController::Shoot()
     body->AddForce({speed * right.x, speed * right.y});
 }
 
+void BulletController::Pause(bool isPause)
+{
+    engine::Rigidbody* body = controller.get();
+    if (!body || isPause == paused)
+    {
+        return;
+    }
+    paused = isPause;
+    if (isPause)
+    {
+        pausedVelocity = body->velocity();
+        body->SetVelocity({0.0f, 0.0f});
+    }
+    body->SetKinematic(isPause);
+    if (!isPause)
+    {
+        body->SetVelocity(pausedVelocity);
+    }
+}
+
 void BulletController::Update()
 {
-    Shoot();
+    if (!paused)
+    {
+        Shoot();
+    }
+}
+
+void BulletController::OnDisable()
+{
+    // Back in the pool: the next shot starts it flying, never stopped.
+    Pause(false);
 }
 
 void BulletController::OnContact(const engine::Contact& contact)

@@ -2,10 +2,11 @@
 // A pooled bullet: put at a shooter's muzzle and activated, it is pushed
 // along its own right direction every frame, so it keeps accelerating. It
 // kills the character it passes through and flies on; anything solid, or
-// the ground layer, puts it back in its pool (deactivates it). Bullets are
-// not paused with the game.
+// the ground layer, puts it back in its pool (deactivates it). The game's
+// pause stops a bullet in flight where it is, and its resume lets it fly on.
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
+#include "engine/core/vec.h"
 
 namespace engine
 {
@@ -28,10 +29,17 @@ class BulletController : public engine::Behaviour
     void Create(engine::Transform* bullet);
     // Adds this frame's push along the bullet's right direction.
     void Shoot();
+    // Stops the bullet where it is, keeping its velocity, or lets it fly on.
+    void Pause(bool isPause);
 
     void Update() override;
+    void OnDisable() override;
     void OnContact(const engine::Contact& contact) override;
     void OnTriggerEnter(engine::Collider& other) override;
+
+  private:
+    bool paused = false;
+    engine::Vec2 pausedVelocity{};
 };
 
 } // namespace game

@@ -1,8 +1,8 @@
 #pragma once
 // A fixed gun. It never decides when to fire: each shot is an event of its
 // own animation, which takes the next bullet of its pool to the muzzle. It
-// is not registered with the game manager, so it keeps firing while the
-// game is paused.
+// is not registered with the game manager's items, so it fires from the
+// scene's start on; the game's pause stops its animation with its bullets.
 #include "engine/core/template_registry.h"
 #include "game/objects/bullet_controller.h"
 #include "game/objects/item.h"

@@ -51,7 +51,8 @@ class DeathAndPauseTest : public ::testing::Test
     {
         return h.StepUntil([&] { return play.player().playerState == PlayerController::State::DEAD; }, 300);
     }
-    // A bullet's death notice, as it reaches a paused character.
+    // A death notice that reaches a paused character (a bullet's, as any
+    // shooter the pause did not stop would deliver it).
     void Shoot()
     {
         play.player().gameObject().Deliver("Dead", static_cast<int>(game::Trap::Effect::DEAD), true);

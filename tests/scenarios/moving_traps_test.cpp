@@ -168,7 +168,7 @@ int Flying(AppHarness& h)
     return static_cast<int>(h.runtime().FindAll<game::BulletController>().size());
 }
 
-TEST(MovingTrapPausing, PausingStopsTheTurretAndFreezesTheMoversButNotTheGunsOrTheBullets)
+TEST(MovingTrapPausing, PausingStopsTheShootersAndTheirBulletsAndFreezesTheMovers)
 {
     AppHarness h;
     game::LevelManager::data = Menagerie();
@@ -208,16 +208,19 @@ TEST(MovingTrapPausing, PausingStopsTheTurretAndFreezesTheMoversButNotTheGunsOrT
     EXPECT_LT(std::abs(walker.rb->velocity().x), 0.05f) << "the walk is not renewed";
     EXPECT_TRUE(animatorOf(bat)->enabled());
     EXPECT_EQ(bat.transform().position(), batAt) << "the flight is frozen";
-    EXPECT_TRUE(animatorOf(gun)->enabled());
-    EXPECT_TRUE(animatorOf(blowGun)->enabled());
-    EXPECT_GE(shotsWhilePaused, 1) << "guns and blow-guns fire whenever their animation says";
-    EXPECT_NE(bullet->transform().position(), bulletAt) << "bullets keep flying";
+    EXPECT_FALSE(animatorOf(gun)->enabled());
+    EXPECT_FALSE(animatorOf(blowGun)->enabled());
+    EXPECT_EQ(shotsWhilePaused, 0) << "no shooter fires while paused";
+    EXPECT_EQ(bullet->transform().position(), bulletAt) << "a bullet in flight stands still";
 
     GameManager::instance->Pause(false);
     h.Step();
     EXPECT_TRUE(animatorOf(turret)->enabled());
+    EXPECT_TRUE(animatorOf(gun)->enabled());
+    EXPECT_TRUE(animatorOf(blowGun)->enabled());
     h.Step(10);
     EXPECT_NE(bat.transform().position(), batAt);
+    EXPECT_NE(bullet->transform().position(), bulletAt) << "the bullet flies on";
     EXPECT_GT(std::abs(walker.rb->velocity().x), 0.5f);
 }
 

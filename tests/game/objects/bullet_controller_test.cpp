@@ -1,7 +1,8 @@
 // Bullets and the fixed shooters that fire them: placement at a mirrored
 // muzzle, the push along the bullet's own direction, the kill that lets the
 // bullet fly on, what stops a bullet, and guns and blow-guns firing through
-// their animations whatever the game state.
+// their animations from the scene's start, stopped with their bullets only
+// by the pause.
 #include "engine/anim/animator.h"
 #include "engine/core/layers.h"
 #include "engine/physics/circle_collider.h"
@@ -172,26 +173,40 @@ TEST_F(BulletTest, PassesTrapsAndOtherTriggersButAnySolidContactStopsIt)
     EXPECT_EQ(crate.layer(), engine::Layers::DEFAULT);
 }
 
-TEST_F(BulletTest, GunsBlowGunsAndBulletsCarryOnWhileThePlayIsPaused)
+TEST_F(BulletTest, ThePauseStopsGunsBlowGunsAndTheirBulletsAndTheResumeLetsThemGoOn)
 {
     auto& gun = PlaceOne<game::GunController>(Entry("Traps/Gun", {-4.0f, 2.0f, 0.0f}));
     auto& blowGun = PlaceOne<game::BlowGunController>(Entry("Traps/BlowGun", {-4.0f, -1.0f, 0.0f}));
     SetState(GameState::PLAYING);
-    gm->Pause(true);
     EXPECT_TRUE(gm->items.empty()) << "neither registers with the game manager";
-    EXPECT_TRUE(gun.gameObject().GetComponent<engine::Animator>()->enabled());
-    EXPECT_TRUE(blowGun.gameObject().GetComponent<engine::Animator>()->enabled());
-
     std::vector<game::BulletController*> flying;
     for (int i = 0; i < 300 && flying.size() < 2; ++i)
     {
         Step();
         flying = rt().FindAll<game::BulletController>();
     }
-    ASSERT_EQ(flying.size(), 2u) << "both fired while paused";
-    const Vec3 a = flying[0]->transform().position();
+    ASSERT_EQ(flying.size(), 2u) << "both fire";
+
+    gm->Pause(true);
+    EXPECT_FALSE(gun.gameObject().GetComponent<engine::Animator>()->enabled());
+    EXPECT_FALSE(blowGun.gameObject().GetComponent<engine::Animator>()->enabled());
+    std::vector<Vec3> at;
+    for (game::BulletController* b : flying)
+    {
+        at.push_back(b->transform().position());
+    }
+    Step(300);
+    ASSERT_EQ(rt().FindAll<game::BulletController>(), flying) << "none fired while paused";
+    for (size_t i = 0; i < flying.size(); ++i)
+    {
+        EXPECT_EQ(flying[i]->transform().position(), at[i]) << "bullet " << i << " stands still";
+    }
+
+    gm->Pause(false);
+    EXPECT_TRUE(gun.gameObject().GetComponent<engine::Animator>()->enabled());
+    EXPECT_TRUE(blowGun.gameObject().GetComponent<engine::Animator>()->enabled());
     Step(10);
-    EXPECT_GT(flying[0]->transform().position().x, a.x) << "bullets are not paused";
+    EXPECT_GT(flying[0]->transform().position().x, at[0].x) << "and flies on";
 }
 
 } // namespace
