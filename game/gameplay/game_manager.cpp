@@ -387,6 +387,8 @@ void GameManager::Pause(bool isPause)
         }
         if (waiting)
         {
+            // The items wait for the first tap; the guns fire from the scene's start.
+            PauseShooters(false);
             return;
         }
     }

@@ -68,4 +68,26 @@ TEST_P(PausedShootersTest, AGameLeftPausedShootsNoOneAndGoesOnAtResume)
 
 INSTANTIATE_TEST_SUITE_P(GunLevels, PausedShootersTest, ::testing::Values(15, 17, 19, 20));
 
+// Paused at "Tap to start" and resumed: the play waits for its first tap
+// again, and the gun, which fires from the scene's start, fires on.
+TEST(PausedAtTheStartTest, TheGunFiresOnAfterTheResume)
+{
+    AppHarness h;
+    PlayScene play(h);
+    game::LevelManager::PlayLevel(15);
+    ASSERT_TRUE(play.StepUntilSceneChange(5));
+    h.Step();
+    ASSERT_EQ(GameManager::GetState(), GameState::START);
+    play.ClickHud("PauseButton");
+    ASSERT_EQ(GameManager::GetState(), GameState::PAUSE);
+    h.Step(60);
+    const std::vector<engine::Vec3> before = BulletsInFlight(h);
+    play.ClickHud("Resume");
+    ASSERT_EQ(GameManager::GetState(), GameState::START);
+    EXPECT_TRUE(h.StepUntil([&] { return BulletsInFlight(h) != before; }, 240)) << "while waiting";
+    ASSERT_TRUE(play.TapAndWaitForCharacter());
+    const std::vector<engine::Vec3> playing = BulletsInFlight(h);
+    EXPECT_TRUE(h.StepUntil([&] { return BulletsInFlight(h) != playing; }, 240)) << "and once playing";
+}
+
 } // namespace
