@@ -1,10 +1,43 @@
 #include "engine/core/behaviour.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
+
+#include <cxxabi.h>
+
+#include <cassert>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
 
 namespace engine
 {
+
+namespace
+{
+// "PlayerController" for game::PlayerController.
+std::string ClassName(const std::type_info& type)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::string full = status == 0 && name ? name.get() : type.name();
+    const size_t colons = full.rfind("::");
+    return colons == std::string::npos ? full : full.substr(colons + 2);
+}
+} // namespace
+
+bool Behaviour::Require(bool isSet, const char* field) const
+{
+    if (isSet)
+    {
+        return true;
+    }
+    Log::Error("\"" + gameObject().name() + "\": " + ClassName(typeid(*this)) + " needs '" + field +
+               "', which its template did not set");
+    assert(!"a required field is not set (see the error line above)");
+    return false;
+}
 
 void Behaviour::Publish(std::string name, std::function<void()> operation)
 {

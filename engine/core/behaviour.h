@@ -4,6 +4,7 @@
 // events. A class that overrides a step replaces its base class's step;
 // nothing calls the base step for it.
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 #include "engine/core/routine.h"
 
 #include <functional>
@@ -71,6 +72,19 @@ class Behaviour : public Component
     // Calls the named operation; false when this behaviour does not publish it.
     bool Call(std::string_view name);
     bool Deliver(std::string_view message, int argument);
+
+    // For a behaviour's Start: a field that its template must configure (an animator, a body, a child point).
+    // Unset: one error line naming the object, the behaviour and the field, and in a debug build a stop right
+    // there. Returns whether it is set. Optional fields are not checked.
+    bool Require(bool isSet, const char* field) const;
+    template <class T> bool Require(const Ref<T>& ref, const char* field) const
+    {
+        return Require(ref.get() != nullptr, field);
+    }
+    template <class T> bool Require(const T* pointer, const char* field) const
+    {
+        return Require(pointer != nullptr, field);
+    }
 
     // Starts a routine owned by this behaviour; it runs up to its first wait now.
     void StartRoutine(Routine routine);

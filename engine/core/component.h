@@ -1,6 +1,11 @@
 #pragma once
 // Base of everything attached to a scene object: engine parts (colliders,
 // sprites, animators, widgets) and the game's behaviours.
+//
+// A component may keep a raw Transform* to a child point of its own object
+// (a muzzle, a ground check): children are destroyed with their parent, so
+// the point lives exactly as long as the component that uses it. Anything
+// else that may go first is held as a Ref<T>.
 #include <memory>
 
 namespace engine

@@ -10,6 +10,8 @@ BlowGunController::BlowGunController()
 
 void BlowGunController::Start()
 {
+    Require(bulletPosition, "bulletPosition");
+    Require(static_cast<bool>(bulletTemplate), "bulletTemplate");
     bulletPool.emplace(poolSize, bulletTemplate);
 }
 

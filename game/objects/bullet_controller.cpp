@@ -16,6 +16,11 @@
 namespace game
 {
 
+void BulletController::Start()
+{
+    Require(controller, "controller");
+}
+
 void BulletController::Create(engine::Transform* bullet)
 {
     if (!bullet)

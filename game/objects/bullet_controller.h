@@ -32,6 +32,7 @@ class BulletController : public engine::Behaviour
     // Stops the bullet where it is, keeping its velocity, or lets it fly on.
     void Pause(bool isPause);
 
+    void Start() override;
     void Update() override;
     void OnDisable() override;
     void OnContact(const engine::Contact& contact) override;

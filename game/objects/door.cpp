@@ -15,6 +15,7 @@ Door::Door()
 
 void Door::Start()
 {
+    Require(animator, "animator");
     PlayerController* player = GameManager::GetPlayer();
     if (player)
     {

@@ -9,6 +9,12 @@
 namespace game
 {
 
+void Explode::Start()
+{
+    Trap::Start();
+    Require(animator, "animator");
+}
+
 void Explode::OnTriggerEnter(engine::Collider& other)
 {
     auto* player = other.gameObject().GetComponent<PlayerController>();

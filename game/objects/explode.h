@@ -18,6 +18,7 @@ class Explode : public Trap
     // The explosion; disabled until the character touches the bomb.
     engine::Ref<engine::Animator> animator;
 
+    void Start() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void AnimationEvent() override;
 };

@@ -5,6 +5,8 @@ namespace game
 
 void GunController::Start()
 {
+    Require(bulletPosition, "bulletPosition");
+    Require(static_cast<bool>(bulletTemplate), "bulletTemplate");
     bulletPool.emplace(poolSize, bulletTemplate);
 }
 

@@ -53,6 +53,11 @@ bool ShootingTrap::isToucgRight() const
 
 void ShootingTrap::Init()
 {
+    // Init runs once, from the item's Start.
+    Require(bulletPosition, "bulletPosition");
+    Require(static_cast<bool>(bulletTemplate), "bulletTemplate");
+    Require(leftCheck, "leftCheck");
+    Require(rightCheck, "rightCheck");
     bulletPool.emplace(poolSize, bulletTemplate);
 }
 

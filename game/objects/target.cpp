@@ -9,6 +9,11 @@
 namespace game
 {
 
+void Target::Start()
+{
+    Require(animator, "animator");
+}
+
 void Target::OnTriggerEnter(engine::Collider& other)
 {
     if (!other.gameObject().GetComponent<PlayerController>() || GameManager::GetState() != GameState::PLAYING)

@@ -18,6 +18,7 @@ class Target : public engine::Behaviour
     // Has the boolean parameter "Open".
     engine::Ref<engine::Animator> animator;
 
+    void Start() override;
     void OnTriggerEnter(engine::Collider& other) override;
 };
 

@@ -14,6 +14,7 @@ namespace game
 
 void Treasure::Start()
 {
+    Require(animator, "animator");
     if (auto* s = sound.get())
     {
         s->SetMute(!Attributes::soundOn());

@@ -26,6 +26,11 @@ PlayerController::PlayerController()
 
 void PlayerController::Start()
 {
+    // Without these the character neither moves, nor animates, nor feels the ground and the walls.
+    Require(rb2d, "rb2d");
+    Require(anim, "anim");
+    Require(groundCheck, "groundCheck");
+    Require(frontCheck, "frontCheck");
     if (GameManager::instance)
     {
         GameManager::instance->AddStartGameEvent(gameObject().name(), [this] { OnGameStart(); });

@@ -3,7 +3,7 @@
 namespace game
 {
 
-void GUIAnimationEvent::OnCreate()
+GUIAnimationEvent::GUIAnimationEvent()
 {
     Publish("OnOpen", [this] { OnOpen(); });
     Publish("OnClose", [this] { OnClose(); });

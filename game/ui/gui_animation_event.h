@@ -16,7 +16,7 @@ class GUIAnimationEvent : public engine::Behaviour
 
     void OnOpen();
     void OnClose();
-    void OnCreate() override;
+    GUIAnimationEvent();
 };
 
 } // namespace game

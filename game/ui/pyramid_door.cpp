@@ -15,7 +15,7 @@
 namespace game
 {
 
-void PyramidDoor::OnCreate()
+PyramidDoor::PyramidDoor()
 {
     Publish("StartFirstLevel", [this] { StartFirstLevel(); });
     Publish("PlaySFX", [this] { PlaySFX(); });

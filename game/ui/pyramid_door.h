@@ -26,6 +26,7 @@ class RoomController;
 class PyramidDoor : public engine::Behaviour
 {
   public:
+    PyramidDoor();
     // Open and tappable; decided when the scene starts.
     bool isActive = false;
 
@@ -49,7 +50,6 @@ class PyramidDoor : public engine::Behaviour
     // The door of the group after the last level: the ending.
     bool IsEnding() const;
 
-    void OnCreate() override;
     void Start() override;
 
   private:

@@ -9,7 +9,7 @@
 namespace game
 {
 
-void TutorialDialog::OnCreate()
+TutorialDialog::TutorialDialog()
 {
     Publish("Finish", [this] { Finish(); });
 }

@@ -16,13 +16,13 @@ namespace game
 class TutorialDialog : public engine::Behaviour
 {
   public:
+    TutorialDialog();
     // Template configuration: the overlay's animator (trigger "Next").
     engine::Ref<engine::Animator> anim;
 
     // Hides the overlay and starts the game.
     void Finish();
 
-    void OnCreate() override;
     void OnEnable() override;
     void Update() override;
 

@@ -3,6 +3,7 @@
 // layers, a game manager (no scene, no HUD), a level manager to place
 // objects from level records, bricks, and a stand-in character that stays
 // where a test puts it. Frames are the engine's fixed 1/60 s.
+#include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/vec.h"
@@ -112,6 +113,15 @@ class MoverWorld : public ::testing::Test
         box.size = {0.44f, 0.6f};
         o.AddComponent<engine::BoxCollider>(box);
         auto& pc = o.AddComponent<game::PlayerController>();
+        // Configured as its template must be, yet it stays where the test puts it: the body the controller
+        // drives is one of its own on a child, still and without colliders; its animator has no states and its
+        // probes feel no layer.
+        engine::Rigidbody::Def controls;
+        controls.type = engine::Rigidbody::Type::KINEMATIC;
+        controls.gravityScale = 0.0f;
+        pc.rb2d = &rt().CreateObject("Controls", &o).AddComponent<engine::Rigidbody>(controls);
+        pc.anim = &o.AddComponent<engine::Animator>();
+        pc.groundCheck = pc.frontCheck = &rt().CreateObject("Probe", &o).transform();
         gm->player = &pc;
         return pc;
     }
