@@ -37,6 +37,7 @@
 #include "engine/platform/headless/scripted_input.h"
 #include "engine/platform/temp_dir.h"
 #include "engine/store/clock.h"
+#include "engine/store/key_value_store.h"
 #include "game/game_statics.h"
 #include "game/gameplay/game_manager.h"
 #include "game/levels/level_list.h"
@@ -44,6 +45,7 @@
 #include "game/levels/scenes.h"
 #include "game/player/player_controller.h"
 #include "game/state/attributes.h"
+#include "game/state/strings.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -287,6 +289,8 @@ class LevelRun
         config.registerContent = content::RegisterContent;
         app_ = std::make_unique<engine::Application>(platform_, std::move(config));
         app_->services().Set<engine::Clock>(&clock_);
+        // A returning player, as the shipped replays are made: the first play's tutorial was seen.
+        app_->store().SetInt(game::Strings::SHOW_GAME_TUTORIAL, 1);
         game::LevelManager::PlayLevel(level);
         app_->runtime().scenes().ApplyPending();
         livesAtStart_ = game::Attributes::lives();
