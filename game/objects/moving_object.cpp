@@ -31,6 +31,11 @@ float PingPong(float u)
 
 void MovingObject::Start()
 {
+    Require(target, "target");
+    if (!isFlying)
+    {
+        Require(rb2d, "rb2d"); // the walk is driven through the body
+    }
     engine::Transform& t = transform();
     targetLat = target ? target->position().x : t.position().x;
     engine::Vec3 e = t.eulerAngles();

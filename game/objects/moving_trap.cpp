@@ -36,6 +36,7 @@ void MovingTrap::LoadAditionalData(const LevelObjectData& data)
 
 void MovingTrap::Start()
 {
+    Require(rb, "rb");
     Require(animator, "animator");
     engine::Transform& t = transform();
     if (std::fabs(t.eulerAngles().y - 180.0f) <= 0.5f)
