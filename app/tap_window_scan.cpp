@@ -29,7 +29,13 @@ std::string TapWindow::Text() const
     std::string text;
     for (const auto& p : pieces)
     {
-        text += (text.empty() ? "" : "+") + std::to_string(p.first) + "-" + std::to_string(p.second);
+        if (!text.empty())
+        {
+            text += '+';
+        }
+        text += std::to_string(p.first);
+        text += '-';
+        text += std::to_string(p.second);
     }
     auto o = own();
     if (o && o->first == first && tap > 0)

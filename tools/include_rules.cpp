@@ -173,7 +173,8 @@ std::string IncludeRules::ModuleOf(std::string_view path)
     std::string_view rest = path.substr(slash + 1);
     if (const size_t next = rest.find('/'); next != std::string_view::npos)
     {
-        module += "_" + std::string(rest.substr(0, next));
+        module += '_';
+        module += rest.substr(0, next);
     }
     return module;
 }

@@ -79,7 +79,12 @@ game::MapSelector* Map()
 std::string TwoDigits(int level)
 {
     const int n = game::LevelManager::LevelInSet(level);
-    return (n < 10 ? "0" : "") + std::to_string(n);
+    std::string text = std::to_string(n);
+    if (n < 10)
+    {
+        text.insert(text.begin(), '0');
+    }
+    return text;
 }
 
 // One thing on the road: a door (its group) or the small chest of a level.

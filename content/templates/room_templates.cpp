@@ -176,7 +176,12 @@ std::string RoomTitle(const MapGroup& group)
     const std::string world = "World " + std::to_string(game::ScrollController::PageOf(group.first) + 1);
     auto two = [](int level) {
         const int n = game::LevelManager::LevelInSet(level);
-        return (n < 10 ? "0" : "") + std::to_string(n);
+        std::string text = std::to_string(n);
+        if (n < 10)
+        {
+            text.insert(text.begin(), '0');
+        }
+        return text;
     };
     if (group.first == group.last)
     {

@@ -25,7 +25,10 @@ constexpr std::string_view ANY_STATE_NAME = "any";
 
 std::string Quoted(std::string_view s)
 {
-    return "'" + std::string(s) + "'";
+    std::string quoted = "'";
+    quoted += s;
+    quoted += '\'';
+    return quoted;
 }
 
 const char* TypeName(Parameter::Type type)

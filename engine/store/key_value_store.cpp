@@ -32,7 +32,10 @@ constexpr int MAX_CORRUPT_COPIES = 10000;
 
 std::string Quote(const std::filesystem::path& file)
 {
-    return "\"" + file.string() + "\"";
+    std::string quoted = "\"";
+    quoted += file.string();
+    quoted += '"';
+    return quoted;
 }
 
 std::string Describe(sqlite3* db, int resultCode)

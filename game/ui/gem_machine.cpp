@@ -12,7 +12,7 @@ constexpr int READY_BELOW_HOURS = 4;
 
 std::string Clock(int h, int m, int s)
 {
-    char text[32];
+    char text[40]; // three whole ints, two colons
     std::snprintf(text, sizeof text, "%d:%02d:%02d", h, m, s);
     return text;
 }

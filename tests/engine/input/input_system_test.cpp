@@ -79,7 +79,13 @@ std::string Phases(const Seen& s)
     std::string out;
     for (const Touch& t : s.touches)
     {
-        out += (out.empty() ? "" : " ") + std::to_string(t.fingerId) + ":" + names[static_cast<int>(t.phase)];
+        if (!out.empty())
+        {
+            out += ' ';
+        }
+        out += std::to_string(t.fingerId);
+        out += ':';
+        out += names[static_cast<int>(t.phase)];
     }
     return out.empty() ? "-" : out;
 }

@@ -79,7 +79,10 @@ TEST(TempDirTest, IsRemovedWithItsOwner)
         engine::TempDir dir("quarrapin-owned");
         made = dir.path();
         ASSERT_TRUE(fs::is_directory(made));
-        EXPECT_NE(made.filename().string().find("-" + std::to_string(::getpid()) + "-"), std::string::npos);
+        std::string pid = "-";
+        pid += std::to_string(::getpid());
+        pid += '-';
+        EXPECT_NE(made.filename().string().find(pid), std::string::npos);
     }
     EXPECT_FALSE(fs::exists(made));
 }
