@@ -39,6 +39,12 @@ bool Host::Tick()
     render_.SetEnabled(events.visible);
     runtime_.RunFrame();
     ++framesRun_;
+    // The frame's focus decides the keyboard: a text field that took it brings up a phone's screen keyboard.
+    if (input_.textInputWanted() != textInput_)
+    {
+        textInput_ = input_.textInputWanted();
+        platform_.SetTextInput(textInput_);
+    }
     // A frame that changed nothing is not shown again.
     if (events.visible && render_.lastFrameChanged())
     {

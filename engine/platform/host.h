@@ -1,6 +1,7 @@
 #pragma once
 // Runs the game's frames on a platform, one per Tick: the platform's events into the input system, the frame,
-// then the picture shown when it changed. Whoever hosts the game calls Tick:
+// the platform's typing started or stopped when a text field took or lost the focus, then the picture shown
+// when it changed. Whoever hosts the game calls Tick:
 //
 //   engine::Host host(app.runtime(), platform);
 //   while (host.Tick()) { platform.WaitForNextFrame(); }   // the desktop: Run() does exactly this
@@ -55,6 +56,7 @@ class Host
     InputSystem& input_;
     RenderSystem& render_;
     bool stopped_ = false;
+    bool textInput_ = false; // as last told to the platform
     long framesRun_ = 0;
     long framesShown_ = 0;
 };

@@ -7,7 +7,8 @@
 //   audio, clipboard, URL opener, HTTP client, clock, and the per-user data dir.
 // Frames, asked by Host::Tick once a frame:
 //   PumpEvents (the input feed: the events since the last frame into the input system), renderTarget (where
-//   the frame is drawn), Present (show it), and WaitForNextFrame (the pacing between two Ticks).
+//   the frame is drawn), Present (show it), SetTextInput (typing on or off as a text field takes or loses the
+//   focus) and WaitForNextFrame (the pacing between two Ticks).
 #include <filesystem>
 #include <memory>
 
@@ -54,6 +55,10 @@ class Platform
     virtual RenderTarget* renderTarget() = 0;
     // After a frame that changed the picture: shows it.
     virtual void Present() = 0;
+    // After a frame in which a text field took the keyboard focus (on) or lost it (off): starts or stops the
+    // platform's typing. On a phone, or a browser on one, that shows or hides the on-screen keyboard. Typing is
+    // off until the first call; the host calls it only when the state changes.
+    virtual void SetTextInput(bool on) = 0;
     // Between two Ticks of a host loop: returns when the next frame is due. The desktop sleeps; a browser's
     // frame callback is already paced by the page and never waits.
     virtual void WaitForNextFrame() = 0;

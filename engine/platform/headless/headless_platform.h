@@ -33,12 +33,23 @@ class HeadlessPlatform : public Platform
         return target_;
     }
     void Present() override;
+    // Kept, not acted on: there is no keyboard to show.
+    void SetTextInput(bool on) override
+    {
+        textInput_ = on;
+    }
+    // Whether typing is on, as the host last said (tests and tools look).
+    bool textInput() const
+    {
+        return textInput_;
+    }
     void WaitForNextFrame() override
     {
     }
 
   private:
     RenderTarget* target_;
+    bool textInput_ = false;
 };
 
 } // namespace engine

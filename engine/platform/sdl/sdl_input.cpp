@@ -246,14 +246,14 @@ bool FeedSdlEvent(const SDL_Event& event, InputSystem& input, const SdlScreenVie
     }
 }
 
-void SyncSdlTextInput(const InputSystem& input)
+void SetSdlTextInput(bool on)
 {
     const bool active = SDL_IsTextInputActive() == SDL_TRUE;
-    if (input.textInputWanted() && !active)
+    if (on && !active)
     {
         SDL_StartTextInput();
     }
-    else if (!input.textInputWanted() && active)
+    else if (!on && active)
     {
         SDL_StopTextInput();
     }

@@ -32,9 +32,9 @@ struct SdlScreenView
 // only while the input system says a text field wants it.
 bool FeedSdlEvent(const SDL_Event& event, InputSystem& input, const SdlScreenView& view);
 
-// Starts or stops SDL's text input to match what the input system wants, so
-// that a phone or browser shows its screen keyboard only while a field has
-// the focus. A host calls it once per frame, after the frame has run.
-void SyncSdlTextInput(const InputSystem& input);
+// Starts or stops SDL's text input (nothing when it already is so), so that a
+// phone or browser shows its screen keyboard only while a field has the
+// focus. The SDL platforms' SetTextInput; a new window starts with it off.
+void SetSdlTextInput(bool on);
 
 } // namespace engine

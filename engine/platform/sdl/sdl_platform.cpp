@@ -4,6 +4,7 @@
 #include "engine/net/curl/curl_http_client.h"
 #include "engine/platform/sdl/sdl_audio.h"
 #include "engine/platform/sdl/sdl_clipboard.h"
+#include "engine/platform/sdl/sdl_input.h"
 #include "engine/platform/sdl/sdl_url_opener.h"
 #include "engine/store/clock.h"
 
@@ -83,6 +84,11 @@ void SdlPlatform::Present()
     {
         window_->Present();
     }
+}
+
+void SdlPlatform::SetTextInput(bool on)
+{
+    SetSdlTextInput(on);
 }
 
 void SdlPlatform::WaitForNextFrame()

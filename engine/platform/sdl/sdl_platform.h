@@ -50,6 +50,7 @@ class SdlPlatform : public Platform
         return window_.get();
     }
     void Present() override;
+    void SetTextInput(bool on) override;
     void WaitForNextFrame() override;
 
   private:

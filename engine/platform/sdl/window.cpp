@@ -83,6 +83,8 @@ std::unique_ptr<Window> Window::Open(const Config& config, std::string& error)
         error = SDL_GetError();
         return nullptr;
     }
+    // A desktop SDL starts with typing on; the platform's contract has it off until a text field has the focus.
+    SetSdlTextInput(false);
     return w;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/net/http_client.h"
 #include "engine/net/url_opener.h"
 #include "engine/platform/sdl/sdl_clipboard.h"
+#include "engine/platform/sdl/sdl_input.h"
 #include "engine/platform/web/fetch_http_client.h"
 #include "engine/platform/web/web_audio.h"
 #include "engine/platform/web/web_storage.h"
@@ -97,6 +98,11 @@ void WebPlatform::Present()
     {
         window_->Present();
     }
+}
+
+void WebPlatform::SetTextInput(bool on)
+{
+    SetSdlTextInput(on);
 }
 
 void WebPlatform::AfterFrame()

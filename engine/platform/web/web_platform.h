@@ -44,6 +44,7 @@ class WebPlatform : public Platform
         return window_.get();
     }
     void Present() override;
+    void SetTextInput(bool on) override;
     void WaitForNextFrame() override
     {
     }

@@ -14,12 +14,17 @@
 #include "engine/platform/headless/headless_url_opener.h"
 #include "engine/platform/headless/offscreen_target.h"
 #include "engine/platform/platform.h"
+#include "engine/core/game_object.h"
 #include "engine/render/screen.h"
 #include "engine/services/advertising.h"
 #include "engine/services/analytics.h"
 #include "engine/store/clock.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/key_value_store.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/ui_builder.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/recording_services.h"
 #include "tests/support/temp_dir.h"
@@ -94,6 +99,10 @@ class TestPlatform : public engine::Platform
     void WaitForNextFrame() override
     {
         calls.push_back("wait");
+    }
+    void SetTextInput(bool on) override
+    {
+        calls.push_back(on ? "typing on" : "typing off");
     }
 
     std::filesystem::path dataDir;
@@ -221,6 +230,50 @@ TEST_F(HostTest, RunWaitsBetweenTicksUntilMaxFramesOrAQuit)
     quitting.Run();
     EXPECT_EQ(quitting.framesRun(), 1);
     EXPECT_EQ(platform.calls, (std::vector<std::string>{"pump", "present"}));
+}
+
+TEST_F(HostTest, TypingIsOnWhileATextFieldHasTheFocus)
+{
+    // On a phone this is the on-screen keyboard: up with the focus, down when it goes, whichever way it goes.
+    engine::Host host(app.runtime(), platform);
+    engine::EventSystem::Of(app.runtime());
+    engine::Canvas& canvas = engine::UiBuilder::CreateCanvas(app.runtime(), "Canvas");
+    engine::InputField& field = engine::UiBuilder::CreateInputField(
+        canvas.gameObject(), "Name", engine::UiLayout::At({0, 0}, {400, 60}), "", "Name");
+    auto typingCalls = [&] {
+        std::vector<std::string> typing;
+        for (const std::string& c : platform.calls)
+        {
+            if (c.starts_with("typing"))
+            {
+                typing.push_back(c);
+            }
+        }
+        platform.calls.clear();
+        return typing;
+    };
+    using Calls = std::vector<std::string>;
+    ASSERT_TRUE(host.Tick());
+    EXPECT_EQ(typingCalls(), Calls{}) << "off from the start: nothing to say";
+
+    field.ActivateInputField();
+    ASSERT_TRUE(host.Tick());
+    EXPECT_EQ(typingCalls(), Calls{"typing on"});
+    ASSERT_TRUE(host.Tick());
+    EXPECT_EQ(typingCalls(), Calls{}) << "said once, not every frame";
+
+    field.DeactivateInputField();
+    ASSERT_TRUE(host.Tick());
+    EXPECT_EQ(typingCalls(), Calls{"typing off"});
+
+    // A focused field that goes away with its screen takes the keyboard with it.
+    field.ActivateInputField();
+    ASSERT_TRUE(host.Tick());
+    EXPECT_EQ(typingCalls(), Calls{"typing on"});
+    app.runtime().Destroy(&canvas.gameObject());
+    ASSERT_TRUE(host.Tick());
+    EXPECT_EQ(typingCalls(), Calls{"typing off"});
+    EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 
 } // namespace
