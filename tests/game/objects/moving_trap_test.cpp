@@ -249,7 +249,11 @@ class DerivedWalker : public game::MovingTrap
 TEST_F(MovingTrapTest, OnlyTheExactClassTakesThePatrolDistanceFromTheRecord)
 {
     rt().templates().Register("Test/DerivedWalker", [](engine::GameObject& root) {
-        root.AddComponent<DerivedWalker>().path = "Test/DerivedWalker";
+        // Configured as a walker's template must be (a body, an animator): only its class differs.
+        auto& walker = root.AddComponent<DerivedWalker>();
+        walker.path = "Test/DerivedWalker";
+        walker.rb = &root.AddComponent<engine::Rigidbody>();
+        walker.animator = &root.AddComponent<engine::Animator>();
     });
     auto& derived = PlaceOne<game::MovingTrap>(Entry("Test/DerivedWalker", {2.0f, 1.0f, 0.0f}, {3.0f, 0.0f, 0.0f}));
     EXPECT_FLOAT_EQ(derived.patrolDistance(), 0.0f);
