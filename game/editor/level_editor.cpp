@@ -500,13 +500,7 @@ std::string LevelEditor::GetBackgroundPath(int set) const
 
 bool LevelEditor::IsKnownTemplate(const std::string& path) const
 {
-    auto in = [&path](const std::vector<LevelItemData>& list) {
-        return std::any_of(list.begin(), list.end(),
-                           [&path](const LevelItemData& d) { return d.templateRef.path == path; });
-    };
-    return in(items.traps) || in(items.items) ||
-           std::any_of(levelObjects.begin(), levelObjects.end(),
-                       [&in](const LevelObjectList& set) { return in(set.bricks); });
+    return LevelValidation::Offers(levelObjects, items, path);
 }
 
 std::string LevelEditor::Warnings(const LevelData& record) const

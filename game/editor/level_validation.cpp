@@ -25,6 +25,19 @@ void Count(std::vector<std::string>& warnings, int n, const char* what, const ch
 std::vector<std::string> LevelValidation::Check(const LevelData& level,
                                                 const std::function<bool(const std::string&)>& isKnownTemplate)
 {
+    return Collect(level, isKnownTemplate, true);
+}
+
+std::vector<std::string> LevelValidation::Faults(const LevelData& level,
+                                                 const std::function<bool(const std::string&)>& isKnownTemplate)
+{
+    return Collect(level, isKnownTemplate, false);
+}
+
+std::vector<std::string> LevelValidation::Collect(const LevelData& level,
+                                                  const std::function<bool(const std::string&)>& isKnownTemplate,
+                                                  bool withOutside)
+{
     int doors = 0;
     int treasures = 0;
     int outside = 0;
@@ -46,7 +59,7 @@ std::vector<std::string> LevelValidation::Check(const LevelData& level,
     std::vector<std::string> warnings;
     Count(warnings, doors, "door", "doors");
     Count(warnings, treasures, "treasure", "treasures");
-    if (outside > 0)
+    if (withOutside && outside > 0)
     {
         warnings.push_back(std::to_string(outside) + (outside == 1 ? " object" : " objects") +
                            " outside the play area");
@@ -60,6 +73,16 @@ std::vector<std::string> LevelValidation::Check(const LevelData& level,
         warnings.push_back("beyond the game's limits: " + *why);
     }
     return warnings;
+}
+
+bool LevelValidation::Offers(const std::vector<LevelObjectList>& sets, const TrapList& traps, const std::string& path)
+{
+    auto in = [&path](const std::vector<LevelItemData>& list) {
+        return std::any_of(list.begin(), list.end(),
+                           [&path](const LevelItemData& d) { return d.templateRef.path == path; });
+    };
+    return in(traps.traps) || in(traps.items) ||
+           std::any_of(sets.begin(), sets.end(), [&in](const LevelObjectList& set) { return in(set.bricks); });
 }
 
 std::string LevelValidation::Summary(const std::vector<std::string>& warnings)

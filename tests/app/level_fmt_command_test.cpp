@@ -1,4 +1,5 @@
-// `quarrapin level fmt FILE`: compact text on success, one clear line on a fault.
+// `quarrapin level fmt FILE`: compact text on success, one clear line on a
+// fault, one line for each thing the game would not build as written.
 #include "app/level_fmt_command.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
@@ -6,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +26,12 @@ struct Result
     std::string out, err;
 };
 
+// One object of a level text at x (y 0, scale 1).
+std::string Object(const std::string& path, const std::string& x)
+{
+    return "{\"path\":\"" + path + "\",\"pos\":{\"x\":" + x + ",\"y\":0,\"z\":0},\"scale\":{\"x\":1,\"y\":1,\"z\":1}}";
+}
+
 Result Format(const std::string& file)
 {
     testing_support::LogCapture log;
@@ -34,11 +44,70 @@ TEST(LevelFmtCommandTest, PrintsTheCompactTextOfAGoodFile)
 {
     testing_support::TempDir dir;
     auto file = dir.path() / "spaced level.json";
-    std::ofstream(file) << "{ \"objects\" : [ ],\n  \"background\" : \"Background/Level1/lv1\", \"extra\": 1 }\n";
+    // A door and a treasure off the screen's right edge: placed all the same, no fault.
+    std::ofstream(file) << "{ \"objects\" : [ " << Object("Items/Door", "0") << ", " << Object("Items/Treasure", "7")
+                        << " ],\n  \"background\" : \"Background/Level1/lv1\", \"extra\": 1 }\n";
     Result r = Format(file.string());
-    EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out, "{\"backgroundId\":0,\"background\":\"Background/Level1/lv1\",\"objects\":[]}\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("{\"backgroundId\":0,\"background\":\"Background/Level1/lv1\",\"objects\":[{", 0), 0u)
+        << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
     EXPECT_EQ(r.err, "");
+}
+
+TEST(LevelFmtCommandTest, EveryShippedLevelPasses)
+{
+    int levels = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(QUARRAPIN_SOURCE_DIR) + "/assets/levels"))
+    {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".json" || name.find_first_not_of("0123456789.json") != std::string::npos)
+        {
+            continue;
+        }
+        ++levels;
+        Result r = Format(entry.path().string());
+        EXPECT_EQ(r.code, 0) << r.err;
+    }
+    EXPECT_GE(levels, 20);
+}
+
+TEST(LevelFmtCommandTest, ALevelTheGameCannotBuildAsWrittenIsNamedLineByLineWithStatusOne)
+{
+    testing_support::TempDir dir;
+    const std::string door = Object("Items/Door", "0");
+    const std::string treasure = Object("Items/Treasure", "1");
+    struct Case
+    {
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"{}", {"no door", "no treasure"}},
+        {"{\"taps\":[[0,1]]}", {"no door", "no treasure"}},
+        {"{\"objects\":[" + door + "," + treasure + "," + Object("Nope/Thing", "2") + "]}",
+         {"unknown object 'Nope/Thing'"}},
+        {"{\"objects\":[" + door + "," + treasure + "," + Object("Traps/Spike", "1e9") + "]}",
+         {"beyond the game's limits: object 2 'Traps/Spike': pos.x is 1e+09, beyond 1000"}},
+        // An object written without its scale has none: the game skips it.
+        {"{\"objects\":[" + door + "," + treasure + ",{\"path\":\"Traps/Spike\"}]}",
+         {"beyond the game's limits: object 2 'Traps/Spike': scale.x is 0, too thin (below 0.01)"}},
+        {"{\"objects\":[" + door + "," + door + "," + treasure + "]}", {"2 doors"}},
+    };
+    for (const Case& c : cases)
+    {
+        const auto file = dir.path() / "level.json";
+        std::ofstream(file) << c.text;
+        Result r = Format(file.string());
+        EXPECT_EQ(r.code, 1) << c.text;
+        EXPECT_EQ(r.out, "") << c.text;
+        std::string expected;
+        for (const std::string& line : c.lines)
+        {
+            expected += "level fmt: " + file.string() + ": " + line + "\n";
+        }
+        EXPECT_EQ(r.err, expected) << c.text;
+    }
 }
 
 TEST(LevelFmtCommandTest, FaultsGiveOneLineOnStandardErrorAndStatusOne)
