@@ -48,15 +48,18 @@ constexpr Vec2 LEFT{0.0f, 0.5f};
 void BuildTopBar(GameObject& canvas, game::MainMenu& menu)
 {
     GameObject& bar =
-        MakeDecoration(canvas, "TopBar", UiLayout::At({205.0f, -52.0f}, {370.0f, 84.0f}, {0, 1}), "UI/PanelDark")
+        MakeDecoration(canvas, "TopBar", UiLayout::At({207.0f, -52.0f}, {374.0f, 84.0f}, {0, 1}), "UI/PanelDark")
             .gameObject();
+    // The longest line ("Level 3 - 30") and a three-digit gem count each keep to one line, clear of the logo.
     engine::UiText& level =
-        UiBuilder::CreateText(bar, "LevelText", UiLayout::At({120.0f, 0.0f}, {204.0f, 64.0f}, LEFT), "", 34.0f);
+        UiBuilder::CreateText(bar, "LevelText", UiLayout::At({114.0f, 0.0f}, {206.0f, 64.0f}, LEFT), "", 30.0f);
     level.bold = true;
+    level.wrap = false;
     menu.level = &level;
-    MakeDecoration(bar, "Gem", UiLayout::At({252.0f, 0.0f}, {54.0f, 54.0f}, LEFT), "UI/Gem");
+    MakeDecoration(bar, "Gem", UiLayout::At({244.0f, 0.0f}, {50.0f, 50.0f}, LEFT), "UI/Gem");
     engine::UiText& gems =
-        UiBuilder::CreateText(bar, "GemText", UiLayout::At({320.0f, 0.0f}, {80.0f, 64.0f}, LEFT), "", 38.0f);
+        UiBuilder::CreateText(bar, "GemText", UiLayout::At({318.0f, 0.0f}, {96.0f, 64.0f}, LEFT), "", 34.0f);
+    gems.wrap = false;
     gems.bold = true;
     menu.gemText = &gems;
 }

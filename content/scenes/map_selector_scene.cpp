@@ -281,6 +281,8 @@ void BuildPopoutMenu(GameObject& canvas, game::MapSelector& map)
 {
     constexpr float SIZE = 96.0f;
     constexpr float PANEL_HEIGHT = 64.0f;
+    // The panel's buttons, whole within its height.
+    constexpr float BUTTON = PANEL_HEIGHT - 6.0f;
     // The panel reaches left from under the menu button; closed, it is a square hidden behind it.
     UiLayout panelAt = UiLayout::At({-30.0f - SIZE * 0.5f + PANEL_HEIGHT * 0.5f, -62.0f},
                                     {3.0f * SIZE + 20.0f, PANEL_HEIGHT}, {1.0f, 1.0f});
@@ -288,7 +290,7 @@ void BuildPopoutMenu(GameObject& canvas, game::MapSelector& map)
     engine::UiImage& panel = UiBuilder::CreateImage(canvas, "MenuPanel", panelAt, "UI/PanelDark");
     panel.gameObject().AddComponent<engine::RectMask>();
     engine::Button& sound =
-        MakeIconButton(panel.gameObject(), "SoundButton", "UI/ButtonSoundOn", {SIZE * 0.5f + 6.0f, 0.0f}, SIZE - 12.0f,
+        MakeIconButton(panel.gameObject(), "SoundButton", "UI/ButtonSoundOn", {SIZE * 0.5f + 6.0f, 0.0f}, BUTTON,
                        [] {
                            if (Map())
                            {
@@ -299,8 +301,8 @@ void BuildPopoutMenu(GameObject& canvas, game::MapSelector& map)
     map.soundIcon = sound.gameObject().GetComponent<engine::UiImage>();
     map.soundOnSprite = "UI/ButtonSoundOn";
     map.soundOffSprite = "UI/ButtonSoundOff";
-    MakeIconButton(panel.gameObject(), "HomeButton", "UI/ButtonHome", {PANEL_HEIGHT * 1.5f + 14.0f, 0.0f},
-                   PANEL_HEIGHT - 6.0f,
+    // Beside the sound switch, clear of the menu button at the panel's end.
+    MakeIconButton(panel.gameObject(), "HomeButton", "UI/ButtonHome", {SIZE * 1.5f, 0.0f}, BUTTON,
                    [] {
                        if (Map())
                        {

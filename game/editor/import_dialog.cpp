@@ -1,5 +1,6 @@
 #include "game/editor/import_dialog.h"
 
+#include "engine/core/log.h"
 #include "engine/ui/input_field.h"
 #include "game/editor/level_editor.h"
 #include "game/levels/level_data.h"
@@ -13,20 +14,27 @@ void ImportDialog::Import()
     std::string error;
     // The reader refuses what is longer than a level text may be.
     std::optional<LevelData> data = LevelData::Create(text, &error);
-    if (LevelEditor* editor = LevelEditor::instance)
+    LevelEditor* editor = LevelEditor::instance;
+    if (!data)
     {
-        if (data)
+        // A short word on screen, the parser's detail in the log; the dialog
+        // stays open with the text, to be mended rather than pasted again.
+        engine::Log::Error("Import: not a level: " + error);
+        if (editor)
         {
-            // A level beyond the game's limits is refused, and the status line says why.
-            if (LevelEditor::LoadLevel(data))
-            {
-                editor->ShowStatus("Level imported");
-            }
+            editor->ShowStatus("This text is not a level");
         }
-        else
+        return;
+    }
+    if (editor)
+    {
+        // A level beyond the game's limits is refused, and the status line
+        // says why; the text stays as well.
+        if (!LevelEditor::LoadLevel(data))
         {
-            editor->ShowStatus("Not a level: " + error);
+            return;
         }
+        editor->ShowStatus("Level imported");
     }
     Close();
 }

@@ -1,7 +1,10 @@
 #include "game/ui/toast.h"
 
 #include "engine/core/game_object.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_text.h"
+
+#include <algorithm>
 
 namespace game
 {
@@ -12,7 +15,26 @@ void Toast::Show(const std::string& text)
     {
         m->text = text;
     }
+    FitText();
     gameObject().SetActive(true);
+}
+
+void Toast::FitText()
+{
+    engine::UiText* m = message.get();
+    auto* pill = gameObject().GetComponent<engine::RectTransform>();
+    auto* box = m ? m->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+    if (!pill || !box || box == pill)
+    {
+        return;
+    }
+    if (baseHeight < 0.0f)
+    {
+        baseHeight = pill->sizeDelta.y;
+    }
+    // The text's margins stay as they are; the text wraps at the same width whatever the height.
+    const float margins = pill->height() - box->height();
+    pill->sizeDelta.y = std::max(baseHeight, m->preferredSize().y + margins);
 }
 
 void Toast::Hide()

@@ -1,6 +1,7 @@
 #pragma once
-// A one-line message over the screen. Something else hides it again: the
-// toast's timer (ToastTimer) or a control.
+// A short message over the screen; its pill grows upwards for a message of
+// more than one line. Something else hides it again: the toast's timer
+// (ToastTimer) or a control.
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 
@@ -25,6 +26,12 @@ class Toast : public engine::Behaviour
     bool isShown() const;
     // The text shown ("" when there is no message widget).
     std::string text() const;
+
+  private:
+    void FitText();
+
+    // The pill's height as the scene made it: the least it shows (negative: not yet read).
+    float baseHeight = -1.0f;
 };
 
 } // namespace game

@@ -6,8 +6,11 @@
 #include "engine/core/runtime.h"
 #include "engine/render/screen.h"
 #include "engine/services/local_advertising_view.h"
+#include "engine/store/key_value_store.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_text.h"
 #include "game/levels/scenes.h"
+#include "game/state/strings.h"
 #include "tests/support/app_harness.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +117,27 @@ TEST_P(MainMenuLayoutTest, EveryPieceIsOnTheScreenAndClearOfTheOthers)
                 EXPECT_FALSE(Overlap(a.rect, b.rect)) << a.name << " and " << b.name << " on " << size.name;
             }
         }
+    }
+}
+
+TEST(MainMenuTopBarTest, TheLongestLevelLineAndAThreeDigitGemCountEachKeepToOneLine)
+{
+    AppHarness h;
+    h.app().store().SetInt(game::Strings::CURRENT_LEVEL, 90);
+    h.app().store().SetInt(game::Strings::DIAMONDS, 999);
+    h.LoadScene(game::Scenes::MAIN_MENU);
+    h.Step();
+    engine::GameObject* canvas = h.runtime().Find("MenuCanvas");
+    ASSERT_NE(canvas, nullptr);
+    for (const char* name : {"LevelText", "GemText"})
+    {
+        engine::GameObject* widget = AppHarness::FindWidget(*canvas, name);
+        ASSERT_NE(widget, nullptr) << name;
+        const engine::UiText& text = *widget->GetComponent<engine::UiText>();
+        ASSERT_FALSE(text.text.empty()) << name;
+        const engine::Vec2 needed = text.preferredSize();
+        EXPECT_LE(needed.x, widget->GetComponent<engine::RectTransform>()->width()) << text.text;
+        EXPECT_LT(needed.y, 1.5f * text.lineHeight()) << text.text << " wraps";
     }
 }
 

@@ -213,6 +213,13 @@ TEST_F(MapTest, TheMenusSoundSwitchMutesTheDoorAndTheMusicAndPersists)
     h.Step(60); // the menu, set open in the scene, has folded away
     Click(MapWidget("MenuButton"), 40);
     GameObject& sound = MapWidget("SoundButton");
+    // Side by side in the open panel, and clear of the button that closes it.
+    auto rect = [&](const std::string& name) {
+        return MapWidget(name).GetComponent<engine::RectTransform>()->screenRect();
+    };
+    const engine::RectF s = rect("SoundButton"), home = rect("HomeButton"), close = rect("MenuButton");
+    EXPECT_LE(s.x + s.width, home.x);
+    EXPECT_LE(home.x + home.width, close.x);
     EXPECT_EQ(sound.GetComponent<engine::UiImage>()->sprite, "UI/ButtonSoundOff");
     Click(sound);
     EXPECT_TRUE(Attributes::soundOn());

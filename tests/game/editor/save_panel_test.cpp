@@ -235,18 +235,22 @@ TEST_F(Files, ImportingASavedFilesTextGivesWhatLoadingTheFileGives)
     // Importing writes no file.
     EXPECT_EQ(f.editor().GetFiles().size(), 1u);
 
-    // Text that is no level changes nothing, says so, and the dialog closes.
+    // Text that is no level changes nothing and says so in a few words (the
+    // parser's detail goes to the log); the dialog stays open with the text.
+    f.TapWidget("Import");
+    ASSERT_TRUE(import->isOpen());
     for (const std::string& bad : {std::string(), std::string("{\"objects\":[{\"pos\":3}]}"), std::string("hello"),
                                    std::string(LevelData::MAX_TEXT_BYTES + 10, ' ')})
     {
-        f.TapWidget("Import");
-        ASSERT_TRUE(import->isOpen());
         import->input->SetText(bad);
+        const std::string typed = import->input->text(); // the field may hold less than was pasted
         f.TapWidget("ImportText");
-        EXPECT_FALSE(import->isOpen());
+        EXPECT_TRUE(import->isOpen());
+        EXPECT_TRUE(import->input->text() == typed) << "the text is kept";
         EXPECT_EQ(f.Content(), loaded);
-        EXPECT_EQ(f.editor().status().rfind("Not a level", 0), 0u) << f.editor().status();
+        EXPECT_EQ(f.editor().status(), "This text is not a level");
     }
+    EXPECT_TRUE(f.harness().log().Contains("Import: not a level: not valid JSON"));
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 // A toast shows one message at a time and its timer hides it again.
 #include "game/ui/toast.h"
 
+#include "content/scenes/ui_parts.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_builder.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_text.h"
@@ -49,6 +53,23 @@ TEST(ToastTest, ShowReplacesTheTextAndHideClearsIt)
     t.toast.Hide();
     EXPECT_FALSE(t.toast.isShown());
     EXPECT_EQ(t.text.text, "");
+}
+
+TEST(ToastTest, ThePillGrowsWithAMessageOfSeveralLinesAndComesBackForAShortOne)
+{
+    AppHarness h;
+    engine::Canvas& canvas = engine::UiBuilder::CreateCanvas(h.runtime(), "UI", 0);
+    game::Toast& toast = content::MakeToast(canvas.gameObject());
+    auto& pill = *toast.gameObject().GetComponent<engine::RectTransform>();
+    engine::UiText& text = *toast.message.get();
+    auto& box = *text.gameObject().GetComponent<engine::RectTransform>();
+    toast.Show("Saved");
+    const float one = pill.height();
+    toast.Show("Not a level: not valid JSON: parse error at line 1, column 1: syntax error while parsing value");
+    EXPECT_GT(pill.height(), one);
+    EXPECT_GE(box.height() + 0.5f, text.preferredSize().y) << "every line inside the pill";
+    toast.Show("Saved");
+    EXPECT_FLOAT_EQ(pill.height(), one);
 }
 
 TEST(ToastTest, TheTimerHidesItAfterItsTimeAndANewMessageStartsTheWaitAgain)
