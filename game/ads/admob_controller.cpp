@@ -104,6 +104,23 @@ void AdmobController::ShowBanner()
     }
 }
 
+void AdmobController::ShowTopBanner(bool isShow)
+{
+    Ads* ads = AdsOf(*this);
+    if (!ads || bannerView == NONE)
+    {
+        return;
+    }
+    if (isShow)
+    {
+        ads->ShowBanner(bannerView);
+    }
+    else
+    {
+        ads->HideBanner(bannerView);
+    }
+}
+
 void AdmobController::HideBanner()
 {
     if (Ads* ads = AdsOf(*this); ads && NativeBannerView != NONE)

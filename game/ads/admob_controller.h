@@ -1,6 +1,7 @@
 #pragma once
 // The one place that talks to the advertising service: a standard banner
-// at the top that stays up, a screen-wide banner at the bottom shown only on
+// at the top that stays up (but for the level editor, whose tools it would
+// cover), a screen-wide banner at the bottom shown only on
 // request and hidden on every scene change, and an interstitial shown at a
 // game over and replaced by a fresh one each time the player closes it.
 // Created once per run by whichever scene controller needs it first; it
@@ -30,6 +31,8 @@ class AdmobController : public engine::Behaviour
     void ShowInterstitial();
     void ShowBanner();
     void HideBanner();
+    // The standard banner at the top (once it exists).
+    void ShowTopBanner(bool isShow);
 
     void OnCreate() override;
     void Start() override;

@@ -13,6 +13,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
+#include "game/ads/admob_controller.h"
 #include "game/editor/level_object_controller.h"
 #include "game/editor/level_validation.h"
 #include "game/editor/object_control_panel.h"
@@ -98,6 +99,11 @@ void LevelEditor::OnCreate()
 
 void LevelEditor::Start()
 {
+    // The top banner would cover the tool strip: it is away while the editor is up.
+    if (AdmobController::instance)
+    {
+        AdmobController::instance->ShowTopBanner(false);
+    }
     if (tempData)
     {
         LoadLevel(LevelData::Create(*tempData));
@@ -145,6 +151,10 @@ void LevelEditor::Update()
 
 void LevelEditor::OnDestroy()
 {
+    if (AdmobController::instance)
+    {
+        AdmobController::instance->ShowTopBanner(true);
+    }
     if (cleanExit_)
     {
         LevelRecovery::Remove();

@@ -101,17 +101,33 @@ TEST(EditorPlayTest, PlayingAStoredFileComesBackToTheEditorsContent)
     EXPECT_FALSE(ButtonIn(f.harness().runtime(), "PauseDialog"));
 }
 
-TEST(EditorPlayTest, TheMenuLeadsIntoTheEditor)
+TEST(EditorPlayTest, TheMenuLeadsIntoTheEditorWithTheTopAdvertAwayFromItsTools)
 {
     EditorFixture f;
+    auto topAdvertShown = [&f] {
+        for (const auto& banner : f.harness().ads().banners)
+        {
+            if (banner.position == engine::AdvertisingService::Position::TOP)
+            {
+                return banner.visible;
+            }
+        }
+        return false;
+    };
     f.harness().LoadScene(Scenes::MAIN_MENU);
     f.Step(2);
+    EXPECT_TRUE(topAdvertShown());
     engine::GameObject* button = f.harness().runtime().Find("EditorButton");
     ASSERT_NE(button, nullptr);
     button->GetComponent<engine::Button>()->Press();
     f.Step(2);
     EXPECT_TRUE(Scenes::IsScene(Scenes::LEVEL_EDITOR));
     EXPECT_NE(game::LevelEditor::instance, nullptr);
+    EXPECT_FALSE(topAdvertShown()) << "over the tool strip";
+    game::LevelEditor::instance->Leave();
+    f.Step(2);
+    ASSERT_TRUE(Scenes::IsScene(Scenes::MAIN_MENU));
+    EXPECT_TRUE(topAdvertShown()) << "back with the menu";
 }
 
 } // namespace
