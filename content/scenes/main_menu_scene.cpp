@@ -32,6 +32,7 @@
 #include "game/ui/alert.h"
 #include "game/ui/back_key.h"
 #include "game/ui/main_menu.h"
+#include "game/ui/toast.h"
 
 namespace content
 {
@@ -223,6 +224,7 @@ void BuildMainMenuScene(engine::Runtime& rt)
     characters.onSelected.push_back([p = &preview](int id) { p->Show(id); });
     // The banner over the shop too: it comes when its download ends.
     BuildBannerDialog(c, menu);
+    menu.toast = &MakeToast(c);
     // The back key closes the dialog in front; with none open it asks before quitting.
     game::Alert& quit = MakeAlert(c, "QuitAlert", "Quarrapin", "Yes", "No");
     c.AddComponent<game::BackKey>().otherwise = [a = &quit] {

@@ -9,6 +9,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "game/ads/admob_controller.h"
+#include "game/levels/level_list.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/scenes.h"
 #include "game/state/attributes.h"
@@ -16,6 +17,7 @@
 #include "game/ui/dialog.h"
 #include "game/ui/gui_animation_event.h"
 #include "game/ui/tab.h"
+#include "game/ui/toast.h"
 
 namespace game
 {
@@ -176,6 +178,14 @@ void MainMenu::StartGame()
     {
         OpenShop();
         OpenGemTab();
+    }
+    else if (!LevelList::Text(Attributes::highest_level()))
+    {
+        // Reached, but not built yet (levels are still being made): say so, as the map's chests do.
+        if (Toast* t = toast.get())
+        {
+            t->Show("Level " + LevelManager::LevelToString(Attributes::highest_level()) + " is coming soon!");
+        }
     }
     else
     {

@@ -29,6 +29,7 @@ class BannerDialog;
 class Dialog;
 class GUIAnimationEvent;
 class Tab;
+class Toast;
 
 class MainMenu : public engine::Behaviour
 {
@@ -61,6 +62,8 @@ class MainMenu : public engine::Behaviour
     engine::Ref<engine::GameObject> gemImage;    // says the gems are ready
     engine::Ref<GUIAnimationEvent> takeGemEvent; // the animated reminder to take the gems
     engine::Ref<engine::GameObject> openShopReminder;
+    // Says a level reached is not built yet.
+    engine::Ref<Toast> toast;
     engine::Ref<BannerDialog> banner;
     engine::Ref<engine::AudioSource> sfx;
     engine::Ref<engine::AudioSource> bgm;

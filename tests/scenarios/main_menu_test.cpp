@@ -11,6 +11,7 @@
 #include "engine/ui/ui_image.h"
 #include "game/ads/admob_controller.h"
 #include "game/gameplay/game_manager.h"
+#include "game/levels/level_list.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/scenes.h"
 #include "game/state/attributes.h"
@@ -231,6 +232,27 @@ INSTANTIATE_TEST_SUITE_P(Lives, PlayButtonTest,
                                            // Play wants a gem even with lives left.
                                            PlayCase{"FullLivesNoGems", 3, 0, false, 3, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainMenuTest, PlayOnALevelReachedButNotBuiltYetSaysItIsComingAndSpendsNothing)
+{
+    const int next = static_cast<int>(game::LevelList::levels().size()) + 1;
+    if (next > game::LevelManager::maxLevel)
+    {
+        GTEST_SKIP() << "every level is built";
+    }
+    menu.TutorialSeen();
+    menu.SetTargetIn(4 * HOUR + 1800);
+    Attributes::highest_level(next);
+    Attributes::lives(2);
+    Attributes::gems(3);
+    menu.Open();
+    menu.Click("PlayButton", 1);
+    EXPECT_FALSE(h.StepUntilSceneChange(20));
+    EXPECT_TRUE(menu.Shown("Toast"));
+    EXPECT_EQ(menu.Text("Toast/Message"), "Level " + game::LevelManager::LevelToString(next) + " is coming soon!");
+    EXPECT_EQ(Attributes::lives(), 2);
+    EXPECT_EQ(Attributes::gems(), 3);
+}
 
 TEST_F(MainMenuTest, TheSoundSwitchSilencesTheMenuAndTheChoicePersists)
 {
