@@ -31,6 +31,7 @@ void PrintHelp()
               "usage:\n"
               "  quarrapin                         play, in a window\n"
               "    [--scene NAME] [--level N] [--data-dir DIR] [--size WxH] [--gpu] [--frames N]\n"
+              "    [--taps TAPS.json]              play a tap list into the window\n"
               "  quarrapin --help                  this text\n"
               "  quarrapin --version               the version\n"
               "  quarrapin level fmt FILE          check a level file and print its compact text\n"

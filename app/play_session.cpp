@@ -13,6 +13,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/store/key_value_store.h"
+#include "game/gameplay/game_manager.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/scenes.h"
 #include "game/state/attributes.h"
@@ -103,7 +104,6 @@ void PlaySession::Begin(const std::function<void()>& start, const Replay& replay
         return;
     }
     level_ = game::LevelManager::level;
-    livesAtStart_ = game::Attributes::lives();
     // Replay frames count from the play scene's first frame.
     const long first = engine::Time::frameCount();
     auto& script = engine::ScriptedInput::Of(rt);
@@ -162,14 +162,15 @@ void PlaySession::PlayFrame()
         }
     }
     outcome_.frames = f + 1;
-    if (int stars = game::Attributes::GetStars(level_); stars > 0)
+    // Followed in the game's own state, which FinishLevel sets as it stores the outcome: no store reads a frame.
+    if (game::GameManager::lastOutcome == game::GameManager::Outcome::WON)
     {
         outcome_.result = ReplayOutcome::Result::WON;
-        outcome_.stars = stars;
+        outcome_.stars = game::Attributes::GetStars(level_);
         done_ = true;
         return;
     }
-    if (game::Attributes::lives() < livesAtStart_)
+    if (game::GameManager::lastOutcome == game::GameManager::Outcome::LOST)
     {
         outcome_.result = ReplayOutcome::Result::LOST;
         done_ = true;
@@ -179,6 +180,11 @@ void PlaySession::PlayFrame()
     {
         done_ = true;
     }
+}
+
+engine::Runtime* PlaySession::runtime()
+{
+    return app_ ? &app_->runtime() : nullptr;
 }
 
 void PlaySession::Finish()

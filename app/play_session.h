@@ -53,6 +53,8 @@ class PlaySession
     {
         return outcome_;
     }
+    // The play's run, for the benchmarks, which add a system of their own to it; null when nothing plays.
+    engine::Runtime* runtime();
 
   private:
     // What a run keeps outside itself: the current run, the data dir and the game's statics.
@@ -93,5 +95,4 @@ class PlaySession
     std::unique_ptr<engine::Application> app_;
     engine::RenderSystem* render_ = nullptr;
     int level_ = 0;
-    int livesAtStart_ = 0;
 };

@@ -5,9 +5,12 @@
 
 #include "content/content.h"
 #include "content/scenes/render_test_scene.h"
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/time.h"
 #include "engine/platform/application.h"
+#include "engine/platform/headless/scripted_input.h"
 #include "engine/platform/host.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/render/render_system.h"
@@ -25,7 +28,8 @@ namespace
 {
 bool ParseLong(const std::string& text, long& value)
 {
-    std::optional<long> parsed = ParseWholeNumber(text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    std::optional<long> parsed =
+        ParseWholeNumber(text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     value = parsed.value_or(0);
     return parsed.has_value();
 }
@@ -95,7 +99,7 @@ bool ParseWindowOptions(const std::vector<std::string>& args, WindowOptions& opt
             options.accelerated = true;
             continue;
         }
-        if (a != "--scene" && a != "--level" && a != "--data-dir" && a != "--frames" && a != "--size")
+        if (a != "--scene" && a != "--level" && a != "--data-dir" && a != "--frames" && a != "--size" && a != "--taps")
         {
             error = "unknown option '" + a + "'";
             return false;
@@ -114,6 +118,17 @@ bool ParseWindowOptions(const std::vector<std::string>& args, WindowOptions& opt
         else if (a == "--data-dir")
         {
             options.dataDir = value;
+        }
+        else if (a == "--taps")
+        {
+            engine::FileRead file = engine::ReadRegularFile(value, Replay::MAX_TEXT_BYTES);
+            std::string fault = file.error;
+            options.taps = file.ok() ? Replay::Parse(file.text, &fault) : std::nullopt;
+            if (!options.taps)
+            {
+                error = "--taps " + value + ": " + fault;
+                return false;
+            }
         }
         else if (a == "--size")
         {
@@ -188,6 +203,19 @@ int RunWindow(const WindowOptions& options, const ApplyLevel& applyLevel)
     }
     runtime.scenes().Load(scene);
     runtime.scenes().ApplyPending();
+    if (options.taps)
+    {
+        // Where verify taps on its 1280 x 720 screen, in this window's pixels.
+        engine::Vec2 at{640.0f * static_cast<float>(platform.window()->pixelWidth()) / 1280.0f,
+                        420.0f * static_cast<float>(platform.window()->pixelHeight()) / 720.0f};
+        auto& script = engine::ScriptedInput::Of(runtime);
+        long first = engine::Time::frameCount();
+        for (const Replay::Tap& t : options.taps->taps)
+        {
+            script.Press(0, at, first + t.down);
+            script.Release(0, at, first + t.up);
+        }
+    }
     if (StartupTrace::Wanted())
     {
         // Added after the render system, so it sees the frame just drawn.

@@ -3,7 +3,15 @@
 // 60 static bricks (a floor and two walls), a dynamic character running on
 // the floor, 15 static triggers along its way, 5 traps placed by transform
 // every step and 5 bullets pushed by a force every step. One iteration is
-// one second of game time (50 steps of 0.02 s).
+// one second of game time (60 steps of 1/60 s, one a frame as the game steps).
+//
+// With the argument 1 the world is used as the game uses it, on both sides:
+// a kinematic saw circling across the character's way by its velocity (its
+// trigger enters and exits delivered to the character's behaviour, or to a
+// Box2D contact listener), and every step the character's two probes (a
+// circle at its foot, one ahead of it) and a walker's ray ahead, as
+// Physics::OverlapCircle and Physics::Raycast, or b2World::QueryAABB with
+// b2TestOverlap and b2World::RayCast.
 #include "engine/core/behaviour.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/box_collider.h"
@@ -30,8 +38,8 @@ constexpr int WALL_BRICKS = 8;
 constexpr int TRIGGERS = 15;
 constexpr int FLYERS = 5;
 constexpr int BULLETS = 5;
-constexpr int STEPS_PER_SECOND = 50;
-constexpr float STEP = 0.02f;
+constexpr int STEPS_PER_SECOND = 60;
+constexpr float STEP = 1.0f / 60.0f;
 constexpr float RUN_SPEED = 10.0f;
 constexpr float START_X = 2.0f;
 constexpr float END_X = (FLOOR_BRICKS - 4) * BRICK;
@@ -60,6 +68,23 @@ Vec2 BulletStart(int i)
     return {START_X, 2.0f + 0.8f * static_cast<float>(i)};
 }
 constexpr Vec2 BULLET_FORCE{0.6f, 0.0f};
+// The circling saw: its centre, radius and speed, and where the probes and the ray reach.
+constexpr Vec2 SAW_CENTRE{12.0f, 1.2f};
+constexpr float SAW_RADIUS = 0.3f;
+constexpr float SAW_ORBIT = 0.8f;
+constexpr float SAW_TURN = 0.1f; // radians a step
+constexpr Vec2 FOOT{0.0f, -0.45f};
+constexpr Vec2 AHEAD{0.3f, 0.0f};
+constexpr float PROBE_RADIUS = 0.1f;
+constexpr float RAY_LENGTH = 1.0f;
+
+// The saw's velocity in step `step`: along its circle, a tangent that brings it round.
+Vec2 SawVelocity(int step)
+{
+    float a = static_cast<float>(step) * SAW_TURN;
+    float speed = SAW_ORBIT * SAW_TURN / STEP;
+    return {-speed * std::sin(a), speed * std::cos(a)};
+}
 
 // Counts what the character meets, so that delivery is part of the cost.
 struct Counter : engine::Behaviour
@@ -74,6 +99,11 @@ struct Counter : engine::Behaviour
     {
         ++exits;
     }
+    void OnContact(const engine::Contact&) override
+    {
+        ++contacts;
+    }
+    int contacts = 0;
 };
 
 // The level through the engine's objects, colliders and bodies.
@@ -86,9 +116,12 @@ struct LayerLevel
     Counter* counter = nullptr;
     std::vector<engine::GameObject*> flyers;
     std::vector<engine::Rigidbody*> bullets;
+    engine::Rigidbody* saw = nullptr;
+    bool gameUse = false;
+    int probesHit = 0;
     int step = 0;
 
-    LayerLevel()
+    explicit LayerLevel(bool asTheGame) : gameUse(asTheGame)
     {
         using engine::BoxCollider;
         using engine::CircleCollider;
@@ -129,7 +162,35 @@ struct LayerLevel
             o.AddComponent<CircleCollider>(CircleCollider::Def{.radius = 0.1f});
             bullets.push_back(&rb);
         }
+        if (gameUse)
+        {
+            engine::GameObject& o = rt.CreateObject("saw");
+            o.transform().SetPosition(SAW_CENTRE + Vec2{SAW_ORBIT, 0.0f});
+            saw = &o.AddComponent<Rigidbody>(Rigidbody::Def{.type = Rigidbody::Type::KINEMATIC});
+            o.AddComponent<CircleCollider>(CircleCollider::Def{.radius = SAW_RADIUS, .isTrigger = true});
+        }
         world = &engine::PhysicsWorld::Of(rt);
+    }
+
+    // The character's probes and a walker's ray, as the game's behaviours ask them before the step.
+    void Probe()
+    {
+        Vec2 at = character->transform().position().XY();
+        for (Vec2 offset : {FOOT, AHEAD})
+        {
+            for (engine::Collider* c : engine::Physics::OverlapCircle(at + offset, PROBE_RADIUS))
+            {
+                if (&c->gameObject() != character)
+                {
+                    ++probesHit;
+                    break;
+                }
+            }
+        }
+        if (engine::Physics::Raycast(at + AHEAD, {1.0f, 0.0f}, RAY_LENGTH))
+        {
+            ++probesHit;
+        }
     }
 
     void Step()
@@ -155,6 +216,11 @@ struct LayerLevel
             }
             b->AddForce(BULLET_FORCE);
         }
+        if (gameUse)
+        {
+            saw->SetVelocity(SawVelocity(step));
+            Probe();
+        }
         world->PhysicsStep(STEP);
     }
 };
@@ -162,10 +228,54 @@ struct LayerLevel
 // The same bodies in a bare Box2D world, driven the same way.
 struct BareLevel
 {
+    // Counts what Box2D reports of the character, as the layer delivers it to the character's behaviour:
+    // sensor begins and ends, solid contact starts (with the contact point, which the layer passes on).
+    struct Listener final : b2ContactListener
+    {
+        const b2Body* character = nullptr;
+        int enters = 0;
+        int exits = 0;
+        int contacts = 0;
+        bool Mine(b2Contact* c) const
+        {
+            return c->GetFixtureA()->GetBody() == character || c->GetFixtureB()->GetBody() == character;
+        }
+        static bool Sensor(b2Contact* c)
+        {
+            return c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
+        }
+        void BeginContact(b2Contact* c) override
+        {
+            if (!Mine(c))
+            {
+                return;
+            }
+            if (Sensor(c))
+            {
+                ++enters;
+                return;
+            }
+            b2WorldManifold wm;
+            c->GetWorldManifold(&wm);
+            ++contacts;
+        }
+        void EndContact(b2Contact* c) override
+        {
+            if (Mine(c) && Sensor(c))
+            {
+                ++exits;
+            }
+        }
+    };
+
     b2World world{b2Vec2(engine::Physics::GRAVITY.x, engine::Physics::GRAVITY.y)};
     b2Body* character = nullptr;
     std::vector<b2Body*> flyers;
     std::vector<b2Body*> bullets;
+    b2Body* saw = nullptr;
+    Listener listener;
+    bool gameUse = false;
+    int probesHit = 0;
     int step = 0;
 
     static b2Body* StaticBox(b2World& w, Vec2 at, float hx, float hy, bool sensor)
@@ -183,7 +293,7 @@ struct BareLevel
         return b;
     }
 
-    BareLevel()
+    explicit BareLevel(bool asTheGame) : gameUse(asTheGame)
     {
         world.SetAllowSleeping(false);
         for (int i = 0; i < FLOOR_BRICKS + 2 * WALL_BRICKS; ++i)
@@ -247,6 +357,73 @@ struct BareLevel
             b->SetMassData(&md);
             bullets.push_back(b);
         }
+        if (gameUse)
+        {
+            listener.character = character;
+            world.SetContactListener(&listener);
+            b2BodyDef bd;
+            bd.type = b2_kinematicBody;
+            bd.position.Set(SAW_CENTRE.x + SAW_ORBIT, SAW_CENTRE.y);
+            bd.allowSleep = false;
+            saw = world.CreateBody(&bd);
+            b2CircleShape circle;
+            circle.m_radius = SAW_RADIUS;
+            b2FixtureDef fd;
+            fd.shape = &circle;
+            fd.isSensor = true;
+            saw->CreateFixture(&fd);
+        }
+    }
+
+    // Whether a circle overlaps any fixture but the character's.
+    bool Overlaps(b2Vec2 at, float radius)
+    {
+        struct Query final : b2QueryCallback
+        {
+            b2CircleShape circle;
+            const b2Body* skip = nullptr;
+            bool hit = false;
+            bool ReportFixture(b2Fixture* f) override
+            {
+                if (f->GetBody() == skip)
+                {
+                    return true;
+                }
+                b2Transform identity;
+                identity.SetIdentity();
+                hit = b2TestOverlap(&circle, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform());
+                return !hit;
+            }
+        } query;
+        query.circle.m_p = at;
+        query.circle.m_radius = radius;
+        query.skip = character;
+        b2AABB box;
+        box.lowerBound = at - b2Vec2(radius, radius);
+        box.upperBound = at + b2Vec2(radius, radius);
+        world.QueryAABB(&query, box);
+        return query.hit;
+    }
+
+    void Probe()
+    {
+        struct Ray final : b2RayCastCallback
+        {
+            bool hit = false;
+            float ReportFixture(b2Fixture*, const b2Vec2&, const b2Vec2&, float fraction) override
+            {
+                hit = true;
+                return fraction;
+            }
+        } ray;
+        b2Vec2 at = character->GetPosition();
+        for (Vec2 offset : {FOOT, AHEAD})
+        {
+            probesHit += Overlaps(at + b2Vec2(offset.x, offset.y), PROBE_RADIUS) ? 1 : 0;
+        }
+        b2Vec2 from = at + b2Vec2(AHEAD.x, AHEAD.y);
+        world.RayCast(&ray, from, from + b2Vec2(RAY_LENGTH, 0.0f));
+        probesHit += ray.hit ? 1 : 0;
     }
 
     void Step()
@@ -274,6 +451,12 @@ struct BareLevel
             }
             b->ApplyForceToCenter({BULLET_FORCE.x, BULLET_FORCE.y}, true);
         }
+        if (gameUse)
+        {
+            Vec2 v = SawVelocity(step);
+            saw->SetLinearVelocity({v.x, v.y});
+            Probe();
+        }
         world.Step(STEP, engine::PhysicsWorld::VELOCITY_ITERATIONS, engine::PhysicsWorld::POSITION_ITERATIONS);
     }
 };
@@ -288,21 +471,22 @@ template <class Level> void GameSecond(Level& level)
 
 void BM_PhysicsLayer_GameSecond(benchmark::State& state)
 {
-    auto level = std::make_unique<LayerLevel>();
+    auto level = std::make_unique<LayerLevel>(state.range(0) != 0);
     for (auto _ : state)
     {
         GameSecond(*level);
     }
-    state.counters["enters/s"] =
-        benchmark::Counter(static_cast<double>(level->counter->enters) / static_cast<double>(state.iterations()));
+    double n = static_cast<double>(state.iterations());
+    state.counters["enters/s"] = static_cast<double>(level->counter->enters) / n;
+    state.counters["contacts/s"] = static_cast<double>(level->counter->contacts) / n;
     state.counters["x"] = level->character->transform().position().x;
     state.counters["y"] = level->character->transform().position().y;
 }
-BENCHMARK(BM_PhysicsLayer_GameSecond)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsLayer_GameSecond)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_BareBox2D_GameSecond(benchmark::State& state)
 {
-    BareLevel level;
+    BareLevel level(state.range(0) != 0);
     for (auto _ : state)
     {
         GameSecond(level);
@@ -310,14 +494,15 @@ void BM_BareBox2D_GameSecond(benchmark::State& state)
     state.counters["x"] = level.character->GetPosition().x;
     state.counters["y"] = level.character->GetPosition().y;
 }
-BENCHMARK(BM_BareBox2D_GameSecond)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareBox2D_GameSecond)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Both worlds in turn, one game second each, timed alike: the ratio of their
 // costs in one number.
 void BM_SideBySide(benchmark::State& state)
 {
-    auto layer = std::make_unique<LayerLevel>();
-    BareLevel bare;
+    bool asTheGame = state.range(0) != 0;
+    auto layer = std::make_unique<LayerLevel>(asTheGame);
+    BareLevel bare(asTheGame);
     using Clock = std::chrono::steady_clock;
     Clock::duration layerTime{}, bareTime{};
     for (auto _ : state)
@@ -336,10 +521,14 @@ void BM_SideBySide(benchmark::State& state)
     state.counters["layer_us_per_game_s"] = layerUs;
     state.counters["bare_us_per_game_s"] = bareUs;
     state.counters["ratio"] = layerUs / bareUs;
-    // Both ran the same seconds: the character stands at the same place.
+    // Both ran the same seconds: the character stands at the same place, and met as much.
     state.counters["layer_x"] = layer->character->transform().position().x;
     state.counters["bare_x"] = bare.character->GetPosition().x;
+    state.counters["layer_enters"] = layer->counter->enters / n;
+    state.counters["bare_enters"] = bare.listener.enters / n;
+    state.counters["layer_contacts"] = layer->counter->contacts / n;
+    state.counters["bare_contacts"] = bare.listener.contacts / n;
 }
-BENCHMARK(BM_SideBySide)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SideBySide)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -23,6 +23,7 @@ void ResetGameStatics()
     GameManager::isPaidLives = false;
     GameManager::isShowTutorial = false;
     PlayTestRecorder::lastWin.reset();
+    GameManager::lastOutcome = GameManager::Outcome::NONE;
     SoundManager::instance = nullptr;
     MainMenu::instance = nullptr;
     MainMenu::isShowTutorial = false;
@@ -45,6 +46,7 @@ GameStatics GameStatics::Capture()
     s.isPaidLives = GameManager::isPaidLives;
     s.isShowTutorial = GameManager::isShowTutorial;
     s.lastWin = PlayTestRecorder::lastWin;
+    s.lastOutcome = GameManager::lastOutcome;
     s.soundManager = SoundManager::instance;
     s.mainMenu = MainMenu::instance;
     s.isShowMenuTutorial = MainMenu::isShowTutorial;
@@ -70,6 +72,7 @@ void GameStatics::Restore() const
     GameManager::isPaidLives = isPaidLives;
     GameManager::isShowTutorial = isShowTutorial;
     PlayTestRecorder::lastWin = lastWin;
+    GameManager::lastOutcome = lastOutcome;
     SoundManager::instance = soundManager;
     MainMenu::instance = mainMenu;
     MainMenu::isShowTutorial = isShowMenuTutorial;

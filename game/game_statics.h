@@ -2,6 +2,7 @@
 // The game's statics that outlive a scene (progression, the editor's
 // play-test copy, tutorial flags). A new application run starts them afresh.
 #include "game/editor/edit_history.h"
+#include "game/gameplay/game_manager.h"
 #include "game/levels/level_data.h"
 #include "game/levels/level_proof.h"
 
@@ -12,7 +13,6 @@ namespace game
 {
 
 class AdmobController;
-class GameManager;
 class LevelEditor;
 class LevelManager;
 class MainMenu;
@@ -44,6 +44,7 @@ class GameStatics
     bool isPaidLives = false;
     bool isShowTutorial = false;
     std::optional<LevelProof> lastWin;
+    GameManager::Outcome lastOutcome = GameManager::Outcome::NONE;
     SoundManager* soundManager = nullptr;
     MainMenu* mainMenu = nullptr;
     bool isShowMenuTutorial = false;

@@ -751,6 +751,11 @@ int PhysicsWorld::bodyCount() const
     return impl_->world->GetBodyCount();
 }
 
+const b2World& PhysicsWorld::box2dWorld() const
+{
+    return *impl_->world;
+}
+
 int PhysicsWorld::triggerPairCount() const
 {
     return static_cast<int>(impl_->pairs.touching.size());

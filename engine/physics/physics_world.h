@@ -43,6 +43,9 @@
 #include <optional>
 #include <vector>
 
+// Required for: box2dWorld(), which the benchmarks read to set a bare Box2D world beside this one.
+class b2World;
+
 namespace engine
 {
 
@@ -88,6 +91,9 @@ class PhysicsWorld final : public System
     int bodyCount() const;
     // Trigger pairs touching now.
     int triggerPairCount() const;
+    // The Box2D world behind this one, for benchmarks that compare a step with bare Box2D holding the same
+    // bodies: read it, never change it. Each fixture's user data is the Collider it was made for.
+    const b2World& box2dWorld() const;
 
   private:
     friend class Rigidbody;

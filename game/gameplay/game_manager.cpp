@@ -300,6 +300,7 @@ void GameManager::FinishLevel(bool complete)
             dialog->Open();
             dialog->SetStars(lives);
         }
+        lastOutcome = Outcome::WON;
         if (test)
         {
             return;
@@ -332,6 +333,7 @@ void GameManager::FinishLevel(bool complete)
             }
         });
     }
+    lastOutcome = Outcome::LOST;
     if (Lives() >= 1)
     {
         Scenes::Reload();

@@ -31,6 +31,15 @@ class GameManager : public engine::Behaviour
     static inline bool isPaidLives = false;
     // The tutorial is still to be shown in this play scene.
     static inline bool isShowTutorial = false;
+    // How the last play ended, noted by FinishLevel as it stores the outcome, so that the headless tools follow
+    // a play without reading the store every frame. It outlives the scene a loss reloads.
+    enum class Outcome
+    {
+        NONE,
+        WON,
+        LOST
+    };
+    static inline Outcome lastOutcome = Outcome::NONE;
 
     // Scene configuration.
     engine::Ref<PlayerController> player; // the default character

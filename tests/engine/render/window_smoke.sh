@@ -3,6 +3,9 @@
 #   window      opens a window under a virtual X display, draws 30 frames, quits
 #   no-display  with no display at all says so in one line and exits with 1
 #   screenshot  renders the render test scene to a PNG headless
+#   taps        plays a tap list into the window: level 1 from fresh progress, a tap to start, three through
+#               the first-play tutorial, then a run into the spikes, which reloads the level; a tap list that
+#               cannot be read is refused
 # usage: window_smoke.sh MODE QUARRAPIN
 mode="$1"
 bin="$2"
@@ -41,8 +44,24 @@ screenshot)
     fi
     [ ! -e "$data/none.png" ] || { echo "FAIL: a PNG was written for an unknown scene"; exit 1; }
     ;;
+taps)
+    if ! command -v xvfb-run >/dev/null 2>&1; then
+        echo "xvfb-run is not installed: skipped"
+        exit 77
+    fi
+    echo '{"taps":[[30,32],[90,92],[150,152],[210,212]]}' >"$data/taps.json"
+    xvfb-run -a -s "-screen 0 1280x720x24" "$bin" --level 1 --taps "$data/taps.json" --frames 420 \
+        --data-dir "$data/play" || { echo "FAIL: the window run failed"; exit 1; }
+    plays=$(grep -c '"GamePlay Level 1 - 1"' "$data/play/analytics.jsonl")
+    [ "$plays" -eq 2 ] || { echo "FAIL: the level started $plays times, expected 2 (a death reloads it)"; exit 1; }
+    env -u DISPLAY "$bin" --level 1 --taps "$data/none.json" >"$data/out" 2>"$data/err"
+    status=$?
+    cat "$data/err"
+    [ "$status" -eq 2 ] || { echo "FAIL: a missing tap list gave status $status, expected 2"; exit 1; }
+    grep -q "\-\-taps" "$data/err" || { echo "FAIL: the refusal does not name --taps"; exit 1; }
+    ;;
 *)
-    echo "usage: window_smoke.sh window|no-display|screenshot QUARRAPIN"
+    echo "usage: window_smoke.sh window|no-display|screenshot|taps QUARRAPIN"
     exit 2
     ;;
 esac
