@@ -121,9 +121,9 @@ bool ParseWindowOptions(const std::vector<std::string>& args, WindowOptions& opt
         }
         else if (a == "--taps")
         {
-            engine::FileRead file = engine::ReadRegularFile(value, Replay::MAX_TEXT_BYTES);
+            engine::FileRead file = engine::ReadRegularFile(value, game::Replay::MAX_TEXT_BYTES);
             std::string fault = file.error;
-            options.taps = file.ok() ? Replay::Parse(file.text, &fault) : std::nullopt;
+            options.taps = file.ok() ? game::Replay::Parse(file.text, &fault) : std::nullopt;
             if (!options.taps)
             {
                 error = "--taps " + value + ": " + fault;
@@ -210,7 +210,7 @@ int RunWindow(const WindowOptions& options, const ApplyLevel& applyLevel)
                         420.0f * static_cast<float>(platform.window()->pixelHeight()) / 720.0f};
         auto& script = engine::ScriptedInput::Of(runtime);
         long first = engine::Time::frameCount();
-        for (const Replay::Tap& t : options.taps->taps)
+        for (const game::Replay::Tap& t : options.taps->taps)
         {
             script.Press(0, at, first + t.down);
             script.Release(0, at, first + t.up);

@@ -1,7 +1,7 @@
 #pragma once
 // The game in a window: `quarrapin [--scene NAME] [--level N] [--data-dir DIR]
 // [--frames N] [--size WxH] [--gpu] [--taps FILE]`.
-#include "app/replay.h"
+#include "game/levels/replay.h"
 #include "app/screenshot_command.h"
 
 #include <filesystem>
@@ -25,7 +25,7 @@ struct WindowOptions
     // A replay's taps (a tap list file, as `replay` reads), played into the window: finger 0 goes down and up
     // at those frames, counted from the first scene's first frame, where `verify` taps. A replay can be watched
     // this way, and the memory measurement plays one.
-    std::optional<Replay> taps;
+    std::optional<game::Replay> taps;
 };
 
 // Parses the window flags; false with a one-line reason on a bad one.
