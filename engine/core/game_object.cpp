@@ -22,7 +22,12 @@ void GameObject::SetLayer(int layer)
         Log::Error("Layer out of range on '" + name_ + "': " + std::to_string(layer));
         return;
     }
-    layer_ = layer;
+    if (layer != layer_)
+    {
+        layer_ = layer;
+        // Colliders are filtered by their object's layer: the physics world refilters what is listed.
+        transform_.MarkChanged();
+    }
 }
 
 bool GameObject::activeInHierarchy() const

@@ -271,6 +271,16 @@ const std::vector<Component*>& Runtime::LiveOfType(std::type_index type, bool (*
     return q.found;
 }
 
+void Runtime::TakeChangedTransforms(std::vector<Transform*>& out)
+{
+    out.clear();
+    out.swap(changedTransforms_);
+    for (Transform* t : out)
+    {
+        t->listedChanged_ = false;
+    }
+}
+
 std::vector<GameObject*> Runtime::Objects() const
 {
     std::vector<GameObject*> out;
@@ -321,6 +331,7 @@ void Runtime::FlushDestroyed()
                         comps.end());
         }
     }
+    std::erase_if(changedTransforms_, [](const Transform* t) { return t->gameObject().destroyed_; });
     // Detach every destroyed object from a parent that stays, then free.
     for (auto& o : objects_)
     {

@@ -165,6 +165,16 @@ class Runtime
         return AddSystem<S>();
     }
 
+    // The transforms changed since the last call (moved, turned, scaled or re-parented, themselves or
+    // through a parent, or their object's layer changed), each once, in the order they first changed; the
+    // list starts empty again. Kept only once TrackChangedTransforms was called (the physics world does,
+    // with its first body): then a frame where nothing moved lists nothing.
+    void TrackChangedTransforms()
+    {
+        trackChanges_ = true;
+    }
+    void TakeChangedTransforms(std::vector<Transform*>& out);
+
     void AddRoutine(Behaviour& owner, Routine routine);
     void StopRoutines(Behaviour& owner);
 
@@ -185,6 +195,7 @@ class Runtime
     friend class SceneManager;
     friend class GameObject;
     friend class Component;
+    friend class Transform;
 
     void UnloadScene();
     void BuildScene(const SceneManager::Builder& builder);
@@ -220,6 +231,8 @@ class Runtime
         Routine routine;
     };
     std::vector<RoutineSlot> routines_;
+    bool trackChanges_ = false;
+    std::vector<Transform*> changedTransforms_;
     bool destructionPending_ = false;
     bool quitRequested_ = false;
     Runtime* previous_ = nullptr;

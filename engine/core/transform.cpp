@@ -1,6 +1,7 @@
 #include "engine/core/transform.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
 
 #include <algorithm>
 #include <cmath>
@@ -367,6 +368,21 @@ bool Transform::IsChildOf(const Transform& other) const
 void Transform::Touch()
 {
     ownVersion_ = NextVersion();
+    MarkChanged();
+}
+
+void Transform::MarkChanged()
+{
+    if (listedChanged_)
+    {
+        return;
+    }
+    Runtime& rt = owner_.runtime();
+    if (rt.trackChanges_)
+    {
+        listedChanged_ = true;
+        rt.changedTransforms_.push_back(this);
+    }
 }
 
 unsigned Transform::version() const

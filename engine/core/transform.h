@@ -114,6 +114,8 @@ class Transform
     friend class GameObject;
     friend class Runtime;
     void Touch();
+    // Puts it on its run's list of changed transforms (Runtime::TakeChangedTransforms), once.
+    void MarkChanged();
     void DetachFromParent();
 
     GameObject& owner_;
@@ -123,6 +125,7 @@ class Transform
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     unsigned ownVersion_ = 0;
+    bool listedChanged_ = false;
 };
 
 // Maps an angle in degrees into [0, 360).

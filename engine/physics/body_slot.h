@@ -7,6 +7,7 @@
 #include <box2d/box2d.h>
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace engine
@@ -29,10 +30,14 @@ struct PhysicsWorld::Slot
     b2BodyType type = b2_staticBody;
     bool enabled = true;
     bool hasChildColliders = false;
+    // Listed to be synced (see PhysicsWorld::Impl::SyncChanged).
+    bool dirty = false;
     // Steps left in which the world tests this body's trigger pairs itself
     // after a switch between kinematic and dynamic.
     int switchSteps = 0;
     b2Body* body = nullptr;
+    // When it was made, among the world's bodies: changed bodies are synced in this order, as all were.
+    uint64_t serial = 0;
     // nullptr: the static body of an object's colliders without a Rigidbody.
     Rigidbody* rigidbody = nullptr;
     std::vector<Collider*> colliders;

@@ -85,20 +85,43 @@ unsigned Physics::layerCollisionVersion()
 
 std::vector<Collider*> Physics::OverlapCircle(Vec2 center, float radius, uint32_t layerMask, bool includeTriggers)
 {
-    PhysicsWorld* world = CurrentSystem<PhysicsWorld>();
-    return world ? world->OverlapCircle(center, radius, layerMask, includeTriggers) : std::vector<Collider*>{};
+    std::vector<Collider*> out;
+    OverlapCircle(center, radius, out, layerMask, includeTriggers);
+    return out;
+}
+
+void Physics::OverlapCircle(Vec2 center, float radius, std::vector<Collider*>& out, uint32_t layerMask,
+                            bool includeTriggers)
+{
+    if (PhysicsWorld* world = PhysicsWorld::Current())
+    {
+        world->OverlapCircle(center, radius, layerMask, includeTriggers, out);
+        return;
+    }
+    out.clear();
 }
 
 std::vector<Collider*> Physics::OverlapPoint(Vec2 point, uint32_t layerMask, bool includeTriggers)
 {
-    PhysicsWorld* world = CurrentSystem<PhysicsWorld>();
-    return world ? world->OverlapPoint(point, layerMask, includeTriggers) : std::vector<Collider*>{};
+    std::vector<Collider*> out;
+    OverlapPoint(point, out, layerMask, includeTriggers);
+    return out;
+}
+
+void Physics::OverlapPoint(Vec2 point, std::vector<Collider*>& out, uint32_t layerMask, bool includeTriggers)
+{
+    if (PhysicsWorld* world = PhysicsWorld::Current())
+    {
+        world->OverlapPoint(point, layerMask, includeTriggers, out);
+        return;
+    }
+    out.clear();
 }
 
 std::optional<RaycastHit> Physics::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,
                                            bool includeTriggers)
 {
-    PhysicsWorld* world = CurrentSystem<PhysicsWorld>();
+    PhysicsWorld* world = PhysicsWorld::Current();
     return world ? world->Raycast(origin, direction, distance, layerMask, includeTriggers) : std::nullopt;
 }
 

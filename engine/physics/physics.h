@@ -59,6 +59,11 @@ class Physics
     // Every collider on a layer of `layerMask` that contains the point.
     static std::vector<Collider*> OverlapPoint(Vec2 point, uint32_t layerMask = Layers::ALL,
                                                bool includeTriggers = true);
+    // The same answers into `out` (cleared first): for a caller that asks every frame, a buffer it keeps.
+    static void OverlapCircle(Vec2 center, float radius, std::vector<Collider*>& out, uint32_t layerMask = Layers::ALL,
+                              bool includeTriggers = true);
+    static void OverlapPoint(Vec2 point, std::vector<Collider*>& out, uint32_t layerMask = Layers::ALL,
+                             bool includeTriggers = true);
     // The nearest collider on a layer of `layerMask` that the ray from
     // `origin` along `direction` meets within `distance`. A ray that starts
     // inside a collider hits it at distance 0.

@@ -168,6 +168,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
             bd.type = b2_staticBody;
         }
         s.body = world->CreateBody(&bd);
+        s.serial = nextSlotSerial++;
         s.type = bd.type;
         s.enabled = bd.enabled;
         s.ownerLayer = owner.layer();
@@ -177,6 +178,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
         s.m = f.m;
         slots.push_back(std::move(slot));
         bodiesChanged = true;
+        // From the first body on, the run lists the transforms that change, and only those are synced.
+        runtime = &owner.runtime();
+        runtime->TrackChangedTransforms();
+        AddPlacer(owner, s);
         if (rb)
         {
             rb->slot_ = &s;
@@ -196,6 +201,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
         {
             staticSlots.erase(s.owner);
         }
+        RemovePlacer(*s.owner, s);
         world->DestroyBody(s.body);
         auto it = std::find_if(slots.begin(), slots.end(), [&](const auto& p) { return p.get() == &s; });
         if (it != slots.end())
@@ -321,6 +327,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
         c.fixture_ = s.body->CreateFixture(&fd);
         c.slot_ = &s;
         s.colliders.push_back(&c);
+        AddPlacer(c.gameObject(), s);
         s.hasChildColliders = s.hasChildColliders || &c.gameObject() != s.owner;
         ApplyMass(s);
     }
@@ -338,6 +345,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
         s.body->DestroyFixture(c.fixture_);
         c.fixture_ = nullptr;
         c.slot_ = nullptr;
+        RemovePlacer(c.gameObject(), s);
         s.colliders.erase(std::remove(s.colliders.begin(), s.colliders.end(), &c), s.colliders.end());
         s.hasChildColliders = std::any_of(s.colliders.begin(), s.colliders.end(),
                                           [&](const Collider* o) { return &o->gameObject() != s.owner; });
@@ -461,7 +469,52 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
         s.ownerLayer = s.owner->layer();
     }
 
-    void SyncAll()
+    // The bodies whose place the object's transform sets: the body of its Rigidbody or of its colliders, and
+    // the body each of its colliders is part of. Listed once for each (a body and a collider on one object:
+    // twice); a transform that changed marks the bodies of its object and of every object below it.
+    void AddPlacer(const GameObject& object, Slot& s)
+    {
+        placedBy[&object].push_back(&s);
+    }
+    void RemovePlacer(const GameObject& object, Slot& s)
+    {
+        auto it = placedBy.find(&object);
+        if (it == placedBy.end())
+        {
+            return;
+        }
+        std::vector<Slot*>& list = it->second;
+        if (auto at = std::find(list.begin(), list.end(), &s); at != list.end())
+        {
+            list.erase(at);
+        }
+        if (list.empty())
+        {
+            placedBy.erase(it);
+        }
+    }
+    void MarkPlacedBelow(const Transform& t)
+    {
+        if (auto it = placedBy.find(&t.gameObject()); it != placedBy.end())
+        {
+            for (Slot* s : it->second)
+            {
+                if (!s->dirty)
+                {
+                    s->dirty = true;
+                    dirtySlots.push_back(s);
+                }
+            }
+        }
+        for (const Transform* child : t.children())
+        {
+            MarkPlacedBelow(*child);
+        }
+    }
+
+    // Brings every enabled body whose transform (or layer) changed since the last sync to it, in the order the
+    // bodies were made; nothing at all when nothing changed.
+    void SyncChanged()
     {
         unsigned matrix = Physics::layerCollisionVersion();
         if (matrix != matrixVersion)
@@ -475,13 +528,30 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
                 }
             }
         }
-        for (auto& s : slots)
+        if (!runtime)
         {
+            return;
+        }
+        runtime->TakeChangedTransforms(changed);
+        for (const Transform* t : changed)
+        {
+            MarkPlacedBelow(*t);
+        }
+        if (dirtySlots.empty())
+        {
+            return;
+        }
+        std::sort(dirtySlots.begin(), dirtySlots.end(),
+                  [](const Slot* a, const Slot* b) { return a->serial < b->serial; });
+        for (Slot* s : dirtySlots)
+        {
+            s->dirty = false;
             if (s->enabled)
             {
                 SyncSlot(*s);
             }
         }
+        dirtySlots.clear();
     }
 
     void WriteBack()
@@ -516,7 +586,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
 
     void Step(float dt)
     {
-        SyncAll();
+        SyncChanged();
         pairs.TestOwnPairs(Bodies(), *world);
         world->Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
         std::vector<std::function<void()>> late;
@@ -562,6 +632,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
     std::vector<Slot*> bodies;
     bool bodiesChanged = false;
     std::unordered_map<const GameObject*, Slot*> staticSlots;
+    std::unordered_map<const GameObject*, std::vector<Slot*>> placedBy;
+    // The run of the bodies (set with the first), whose changed transforms are synced.
+    Runtime* runtime = nullptr;
+    uint64_t nextSlotSerial = 1;
+    std::vector<Transform*> changed;
+    std::vector<Slot*> dirtySlots;
     TriggerPairs pairs;
     ContactEvents events;
     uint32_t nextSerial = 1;
@@ -578,17 +654,57 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(Physics::GRAVITY))
 {
 }
 
-PhysicsWorld::~PhysicsWorld() = default;
+namespace
+{
+// The world of the run last asked for, so that the queries asked many times a frame need no lookup.
+struct CurrentWorld
+{
+    const Runtime* runtime = nullptr;
+    PhysicsWorld* world = nullptr;
+};
+CurrentWorld& Remembered()
+{
+    static CurrentWorld current;
+    return current;
+}
+} // namespace
+
+PhysicsWorld::~PhysicsWorld()
+{
+    if (Remembered().world == this)
+    {
+        Remembered() = {};
+    }
+}
 
 PhysicsWorld& PhysicsWorld::Of(Runtime& runtime)
 {
     return runtime.GetOrAddSystem<PhysicsWorld>();
 }
 
+PhysicsWorld* PhysicsWorld::Current()
+{
+    const Runtime* rt = Runtime::CurrentOrNull();
+    CurrentWorld& remembered = Remembered();
+    if (rt && remembered.runtime == rt)
+    {
+        return remembered.world;
+    }
+    PhysicsWorld* world = rt ? rt->GetSystem<PhysicsWorld>() : nullptr;
+    // Only a world found is remembered (one may be added later); it forgets itself when it goes.
+    if (world)
+    {
+        remembered = {rt, world};
+    }
+    return world;
+}
+
 void PhysicsWorld::PhysicsStep(float dt)
 {
     if (impl_->slots.empty())
     {
+        // Nothing to sync: the list of changes starts afresh.
+        impl_->SyncChanged();
         return;
     }
     impl_->Step(dt);
@@ -609,18 +725,19 @@ void PhysicsWorld::SceneUnloaded()
 
 void PhysicsWorld::SyncTransforms()
 {
-    impl_->SyncAll();
+    impl_->SyncChanged();
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, uint32_t layerMask, bool includeTriggers)
+void PhysicsWorld::OverlapCircle(Vec2 center, float radius, uint32_t layerMask, bool includeTriggers,
+                                 std::vector<Collider*>& out)
 {
-    std::vector<Collider*> out;
+    out.clear();
     if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(radius))
     {
-        return out;
+        return;
     }
     Impl& w = *impl_;
-    w.SyncAll();
+    w.SyncChanged();
     b2CircleShape circle;
     circle.m_p = ToB2(center);
     circle.m_radius = std::clamp(radius, 0.0f, Physics::MAX_RAY_DISTANCE);
@@ -636,18 +753,17 @@ std::vector<Collider*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, ui
         }
         return true;
     });
-    return out;
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapPoint(Vec2 point, uint32_t layerMask, bool includeTriggers)
+void PhysicsWorld::OverlapPoint(Vec2 point, uint32_t layerMask, bool includeTriggers, std::vector<Collider*>& out)
 {
-    std::vector<Collider*> out;
+    out.clear();
     if (!std::isfinite(point.x) || !std::isfinite(point.y))
     {
-        return out;
+        return;
     }
     Impl& w = *impl_;
-    w.SyncAll();
+    w.SyncChanged();
     b2AABB box;
     box.lowerBound = ToB2(point);
     box.upperBound = ToB2(point);
@@ -658,7 +774,6 @@ std::vector<Collider*> PhysicsWorld::OverlapPoint(Vec2 point, uint32_t layerMask
         }
         return true;
     });
-    return out;
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,
@@ -673,7 +788,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, flo
     Vec2 dir = direction / length;
     distance = std::min(distance, Physics::MAX_RAY_DISTANCE);
     Impl& w = *impl_;
-    w.SyncAll();
+    w.SyncChanged();
 
     // A ray that starts inside a collider hits it where it starts.
     std::optional<RaycastHit> hit;

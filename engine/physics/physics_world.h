@@ -4,7 +4,8 @@
 // behaviours' physics steps; each step
 //   1. puts every body where its object's transform is, if that changed
 //      (also objects placed by transform every frame, and children of a
-//      moved parent), and refilters colliders whose layer changed;
+//      moved parent), and refilters colliders whose layer changed: only the
+//      bodies of the transforms the run lists as changed;
 //   2. tests the trigger pairs that Box2D does not make (see below);
 //   3. steps Box2D with fixed iterations;
 //   4. writes the simulated place of every moving body back to its transform;
@@ -76,12 +77,18 @@ class PhysicsWorld final : public System
     // that a reloaded scene plays exactly as the first time.
     void SceneUnloaded() override;
 
-    // Puts every body where its object's transform is now. Steps and
-    // queries do this themselves.
+    // Puts every body where its object's transform is now: the bodies of the transforms that changed since
+    // the last sync (Runtime::TakeChangedTransforms), nothing when nothing moved. Steps and queries do this
+    // themselves.
     void SyncTransforms();
 
-    std::vector<Collider*> OverlapCircle(Vec2 center, float radius, uint32_t layerMask, bool includeTriggers);
-    std::vector<Collider*> OverlapPoint(Vec2 point, uint32_t layerMask, bool includeTriggers);
+    // The world of the run in progress, or nullptr: remembered, so asking many times a frame costs no lookup.
+    static PhysicsWorld* Current();
+
+    // The queries of Physics (physics.h), their answers into `out` (cleared first).
+    void OverlapCircle(Vec2 center, float radius, uint32_t layerMask, bool includeTriggers,
+                       std::vector<Collider*>& out);
+    void OverlapPoint(Vec2 point, uint32_t layerMask, bool includeTriggers, std::vector<Collider*>& out);
     std::optional<RaycastHit> Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,
                                       bool includeTriggers);
 

@@ -31,7 +31,8 @@ bool ShootingTrap::Touches(const engine::Transform* point) const
         return false;
     }
     engine::Vec3 p = point->position();
-    for (engine::Collider* c : engine::Physics::OverlapCircle({p.x, p.y}, touchRadius, whatIsGround))
+    engine::Physics::OverlapCircle({p.x, p.y}, touchRadius, probeHits_, whatIsGround);
+    for (engine::Collider* c : probeHits_)
     {
         if (&c->gameObject() != &gameObject())
         {

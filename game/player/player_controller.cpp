@@ -124,7 +124,8 @@ bool PlayerController::Probe(const engine::Transform* point) const
         return false;
     }
     engine::Vec3 p = point->position();
-    for (engine::Collider* c : engine::Physics::OverlapCircle({p.x, p.y}, groundRadius, whatIsGround))
+    engine::Physics::OverlapCircle({p.x, p.y}, groundRadius, probeHits_, whatIsGround);
+    for (engine::Collider* c : probeHits_)
     {
         if (&c->gameObject() != &gameObject())
         {

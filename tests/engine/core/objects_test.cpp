@@ -110,6 +110,36 @@ struct SpecialMarker : Marker
 {
 };
 
+TEST(TransformTest, TheRunListsEachChangedTransformOnceUntilTaken)
+{
+    Runtime rt;
+    GameObject& a = rt.CreateObject("a");
+    GameObject& b = rt.CreateObject("b");
+    GameObject& c = rt.CreateObject("c", &a);
+    std::vector<engine::Transform*> taken;
+    a.transform().SetPosition({1, 0, 0});
+    rt.TakeChangedTransforms(taken);
+    EXPECT_TRUE(taken.empty()) << "nothing is kept before it is asked for";
+
+    rt.TrackChangedTransforms();
+    b.transform().SetLocalScale({2, 2, 2});
+    a.transform().SetPosition({2, 0, 0});
+    b.transform().SetEulerAngles({0, 0, 90});
+    c.SetLayer(3);
+    c.SetLayer(3);
+    rt.TakeChangedTransforms(taken);
+    EXPECT_EQ(taken, (std::vector<engine::Transform*>{&b.transform(), &a.transform(), &c.transform()}));
+    rt.TakeChangedTransforms(taken);
+    EXPECT_TRUE(taken.empty()) << "nothing changed since";
+
+    b.transform().SetParent(&a.transform());
+    c.transform().SetLocalPosition({0, 1, 0});
+    rt.Destroy(&c);
+    rt.RunFrame();
+    rt.TakeChangedTransforms(taken);
+    EXPECT_EQ(taken, std::vector<engine::Transform*>{&b.transform()}) << "a freed object is not listed";
+}
+
 TEST(TemplateTest, InstantiateAtItsOwnPlaceAGivenPlaceOrUnderAParent)
 {
     Runtime rt;

@@ -4,6 +4,8 @@
 #include "tests/support/log_capture.h"
 
 #include <cmath>
+#include <functional>
+#include <memory>
 
 namespace physics_test
 {
@@ -44,10 +46,16 @@ TEST_F(QueriesTest, OverlapCircleReturnsEveryColliderOnTheMask)
         {"a layer nobody is on", 1u << 20, true, {}},
         {"empty mask", 0u, true, {}},
     };
+    // One buffer for every case: each answer replaces the one before.
+    std::vector<Collider*> buffer;
     for (const OverlapCase& c : cases)
     {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Names(Physics::OverlapCircle({0, 0}, 0.3f, c.mask, c.triggers)), c.expected);
+        Physics::OverlapCircle({0, 0}, 0.3f, buffer, c.mask, c.triggers);
+        EXPECT_EQ(Names(buffer), c.expected);
+        Physics::OverlapPoint({0, 0}, buffer, c.mask, c.triggers);
+        EXPECT_EQ(Names(buffer), Names(Physics::OverlapPoint({0, 0}, c.mask, c.triggers)));
     }
     // The masks the game builds from layer names.
     EXPECT_EQ(Names(Physics::OverlapCircle({0, 0}, 0.3f, engine::Layers::Mask({"Ground", "Player"}))),
@@ -135,6 +143,95 @@ TEST_F(QueriesTest, ALayerChangeIsSeenByTheNextQuery)
     wall->SetLayer(WATER);
     EXPECT_TRUE(Physics::OverlapCircle({2, 0}, 0.1f, 1u << GROUND).empty());
     EXPECT_EQ(Names(Physics::OverlapCircle({2, 0}, 0.1f, 1u << WATER)), std::vector<std::string>{"near wall"});
+}
+
+// Only what changed since the last query is synced: whatever way it changed, the next query sees it.
+TEST_F(QueriesTest, EachQuerySeesWhatMovedSinceTheOneBefore)
+{
+    GameObject& parent = Object("carrier", {10, 0});
+    GameObject& child = rt.CreateObject("passenger", &parent);
+    child.SetLayer(GROUND);
+    child.AddComponent<BoxCollider>(BoxCollider::Def{.size = {0.5f, 0.5f}});
+    GameObject& sleeper = Body("sleeper", {20, 0});
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+        Vec2 at;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"nothing moved", [] {}, {2, 0}, {"near wall"}},
+        {"the object itself",
+         [&] {
+             rt.Find("near wall")->transform().SetPosition({2, 3});
+         },
+         {2, 3},
+         {"near wall"}},
+        {"and not where it was", [] {}, {2, 0}, {}},
+        {"a parent of a collider",
+         [&] {
+             parent.transform().SetPosition({12, 0});
+         },
+         {12, 0},
+         {"passenger"}},
+        {"turned and scaled through the parent",
+         [&] {
+             parent.transform().SetLocalScale({4, 1, 1});
+             parent.transform().SetEulerAngles({0, 0, 90});
+         },
+         {12, 0.9f},
+         {"passenger"}},
+        {"moved into a moved parent",
+         [&] {
+             rt.Find("far wall")->transform().SetParent(&parent.transform(), false);
+             parent.transform().SetPosition({30, 0});
+         },
+         // Its place (4, 0) under the parent: scaled along x by 4 and turned to point up.
+         {30, 16},
+         {"far wall"}},
+        {"moved while its body was off",
+         [&] {
+             sleeper.GetComponent<Rigidbody>()->SetEnabled(false);
+             sleeper.transform().SetPosition({25, 0});
+             sleeper.GetComponent<Rigidbody>()->SetEnabled(true);
+         },
+         {25, 0},
+         {"sleeper"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(Names(Physics::OverlapPoint(c.at)), c.expected);
+    }
+}
+
+// The world is remembered for the queries; each run's queries still reach its own.
+TEST(QueriesOfTwoRunsTest, ReachTheWorldOfTheRunInProgress)
+{
+    auto brick = [](engine::Runtime& rt, const char* name) {
+        rt.CreateObject(name).AddComponent<BoxCollider>(BoxCollider::Def{.size = {1, 1}});
+    };
+    auto first = std::make_unique<engine::Runtime>();
+    brick(*first, "first");
+    EXPECT_EQ(Physics::OverlapPoint({0, 0}).size(), 1u);
+    {
+        engine::Runtime second;
+        EXPECT_TRUE(Physics::OverlapPoint({0, 0}).empty());
+        brick(second, "second");
+        ASSERT_EQ(Physics::OverlapPoint({0, 0}).size(), 1u);
+        EXPECT_EQ(Physics::OverlapPoint({0, 0})[0]->gameObject().name(), "second");
+        first->RunFrame();
+        ASSERT_EQ(Physics::OverlapPoint({0, 0}).size(), 1u);
+        EXPECT_EQ(Physics::OverlapPoint({0, 0})[0]->gameObject().name(), "first");
+        second.RunFrame();
+    }
+    first.reset();
+    // A new run, perhaps where the old one was, has no world until its first collider.
+    engine::Runtime third;
+    EXPECT_TRUE(Physics::OverlapPoint({0, 0}).empty());
+    EXPECT_FALSE(Physics::Raycast({-5, 0}, {1, 0}, 10));
 }
 
 TEST(QueriesWithoutPhysicsTest, FindNothing)
