@@ -6,7 +6,11 @@
 // (a muzzle, a ground check): children are destroyed with their parent, so
 // the point lives exactly as long as the component that uses it. Anything
 // else that may go first is held as a Ref<T>.
+#include "engine/core/component_type.h"
+
+#include <cstdint>
 #include <memory>
+#include <type_traits>
 
 namespace engine
 {
@@ -39,6 +43,31 @@ class Component
     {
         return destroyed_;
     }
+    // Its place in the order components were attached (to any object).
+    uint64_t serial() const
+    {
+        return serial_;
+    }
+
+    // The component as a T (a class it derives from, or an interface it implements), or nullptr: what
+    // dynamic_cast answers, found once for its concrete class and then read from its ComponentType.
+    template <class T> T* As() const
+    {
+        Component* self = const_cast<Component*>(this);
+        if (!type_)
+        {
+            return dynamic_cast<T*>(self);
+        }
+        const TypeNumber id = ComponentTypeId<std::remove_cv_t<T>>();
+        const std::ptrdiff_t offset = type_->Offset(id);
+        if (offset == ComponentType::UNKNOWN)
+        {
+            T* found = dynamic_cast<T*>(self);
+            type_->Learn(id, this, found);
+            return found;
+        }
+        return offset == ComponentType::NONE ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(self) + offset);
+    }
 
     // Token that expires when the component is freed; Ref<T> watches it.
     std::weak_ptr<const bool> AliveToken() const
@@ -68,6 +97,9 @@ class Component
     friend class Runtime;
 
     GameObject* owner_ = nullptr;
+    // Its concrete class's, set when it is attached.
+    const ComponentType* type_ = nullptr;
+    uint64_t serial_ = 0;
     bool enabled_ = true;
     bool created_ = false;
     bool live_ = false; // OnEnable delivered and OnDisable not yet

@@ -61,6 +61,9 @@ void GameObject::Attach(std::unique_ptr<Component> component)
 {
     component->owner_ = this;
     Component& c = *component;
+    c.type_ = &ComponentType::Of(typeid(c));
+    static uint64_t nextSerial = 0;
+    c.serial_ = nextSerial++;
     components_.push_back(std::move(component));
     runtime_.RegisterComponent(c);
 }
@@ -71,7 +74,7 @@ int GameObject::CallOperation(std::string_view name)
     // Indexed: an operation may add components.
     for (size_t i = 0; i < components_.size(); ++i)
     {
-        auto* b = dynamic_cast<Behaviour*>(components_[i].get());
+        auto* b = components_[i]->As<Behaviour>();
         if (b && !b->IsDestroyed() && b->Publishes(name))
         {
             Runtime::Guard("Operation", [&] { b->Call(name); });
@@ -86,7 +89,7 @@ int GameObject::Deliver(std::string_view message, int argument, bool requireRece
     int received = 0;
     for (size_t i = 0; i < components_.size(); ++i)
     {
-        auto* b = dynamic_cast<Behaviour*>(components_[i].get());
+        auto* b = components_[i]->As<Behaviour>();
         if (b && !b->IsDestroyed() && b->TakesMessage(message))
         {
             Runtime::Guard("Message", [&] { b->Deliver(message, argument); });

@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,6 +76,11 @@ class GameObject
     {
         return runtime_;
     }
+    // Its place in the order objects were made in its run.
+    uint64_t serial() const
+    {
+        return serial_;
+    }
 
     bool IsDestroyed() const
     {
@@ -100,7 +106,7 @@ class GameObject
         {
             if (!c->IsDestroyed())
             {
-                if (auto* t = dynamic_cast<T*>(c.get()))
+                if (auto* t = c->template As<T>())
                 {
                     return t;
                 }
@@ -128,7 +134,7 @@ class GameObject
         {
             if (!c->IsDestroyed())
             {
-                if (auto* t = dynamic_cast<T*>(c.get()))
+                if (auto* t = c->template As<T>())
                 {
                     out.push_back(t);
                 }
@@ -209,6 +215,7 @@ class GameObject
     }
 
     Runtime& runtime_;
+    uint64_t serial_ = 0;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;

@@ -91,6 +91,7 @@ GameObject& Runtime::CreateObject(std::string name, GameObject* parent)
 {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& o = *objects_.back();
+    o.serial_ = nextObjectSerial_++;
     if (parent)
     {
         o.transform_.SetParent(&parent->transform_, false);
@@ -143,7 +144,7 @@ void Runtime::EndBuild()
 
 void Runtime::RegisterComponent(Component& c)
 {
-    if (auto* b = dynamic_cast<Behaviour*>(&c))
+    if (auto* b = c.As<Behaviour>())
     {
         behaviours_.push_back(b);
     }
@@ -160,18 +161,16 @@ void Runtime::RefreshComponent(Component& c)
         Guard("OnCreate", [&] { c.OnCreate(); });
     }
     bool live = present && c.enabled_ && !c.destroyed_ && !o.destroyed_;
-    if (live != c.live_)
-    {
-        ++liveGeneration_;
-    }
     if (live && !c.live_)
     {
         c.live_ = true;
+        LiveChanged(c);
         Guard("OnEnable", [&] { c.OnEnable(); });
     }
     else if (!live && c.live_)
     {
         c.live_ = false;
+        LiveChanged(c);
         Guard("OnDisable", [&] { c.OnDisable(); });
     }
 }
@@ -250,25 +249,69 @@ GameObject* Runtime::Find(std::string_view name) const
     return nullptr;
 }
 
-const std::vector<Component*>& Runtime::LiveOfType(std::type_index type, bool (*isType)(Component*)) const
+namespace
 {
-    TypeQuery& q = typeQueries_[type];
-    if (q.generation != liveGeneration_)
+// Creation order: objects in the order they were made, then each object's components in the order they were
+// attached (the order of a walk over the run's objects and their components).
+bool MadeBefore(const Component* a, const Component* b)
+{
+    const uint64_t oa = a->gameObject().serial(), ob = b->gameObject().serial();
+    return oa != ob ? oa < ob : a->serial() < b->serial();
+}
+} // namespace
+
+const std::vector<Component*>& Runtime::LiveOfType(TypeNumber type, bool (*isType)(Component*)) const
+{
+    if (type >= liveLists_.size())
     {
-        q.generation = liveGeneration_;
-        q.found.clear();
+        liveLists_.resize(type + 1);
+    }
+    std::unique_ptr<LiveList>& list = liveLists_[type];
+    if (!list)
+    {
+        list = std::make_unique<LiveList>();
+        list->isType = isType;
         for (const auto& o : objects_)
         {
             for (const auto& c : o->components_)
             {
                 if (c->live_ && isType(c.get()))
                 {
-                    q.found.push_back(c.get());
+                    list->found.push_back(c.get());
                 }
             }
         }
+        keptLists_.push_back(list.get());
     }
-    return q.found;
+    return list->found;
+}
+
+void Runtime::LiveChanged(Component& c)
+{
+    for (LiveList* list : keptLists_)
+    {
+        if (!list->isType(&c))
+        {
+            continue;
+        }
+        std::vector<Component*>& found = list->found;
+        if (c.live_)
+        {
+            // Mostly the newest component: it goes at the end.
+            if (found.empty() || MadeBefore(found.back(), &c))
+            {
+                found.push_back(&c);
+            }
+            else
+            {
+                found.insert(std::lower_bound(found.begin(), found.end(), &c, MadeBefore), &c);
+            }
+        }
+        else if (auto at = std::lower_bound(found.begin(), found.end(), &c, MadeBefore); at != found.end() && *at == &c)
+        {
+            found.erase(at);
+        }
+    }
 }
 
 void Runtime::TakeChangedTransforms(std::vector<Transform*>& out)
@@ -301,7 +344,6 @@ void Runtime::FlushDestroyed()
         return;
     }
     destructionPending_ = false;
-    ++liveGeneration_;
     // OnDestroy for every marked component, then free.
     for (auto& o : objects_)
     {

@@ -102,18 +102,18 @@ class Runtime
     // The first component of type T (or derived) that is active and enabled.
     template <class T> T* FindBehaviour() const
     {
-        const std::vector<Component*>& all = LiveOfType(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
-        return all.empty() ? nullptr : dynamic_cast<T*>(all.front());
+        const std::vector<Component*>& all = LiveOfType(ComponentTypeId<T>(), &IsA<T>);
+        return all.empty() ? nullptr : all.front()->template As<T>();
     }
     // Every active and enabled component of type T (or derived), in creation order.
     template <class T> std::vector<T*> FindAll() const
     {
-        const std::vector<Component*>& all = LiveOfType(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+        const std::vector<Component*>& all = LiveOfType(ComponentTypeId<T>(), &IsA<T>);
         std::vector<T*> out;
         out.reserve(all.size());
         for (Component* c : all)
         {
-            out.push_back(dynamic_cast<T*>(c));
+            out.push_back(c->template As<T>());
         }
         return out;
     }
@@ -205,9 +205,19 @@ class Runtime
     void MarkDestroyed(GameObject& object);
     void FlushDestroyed();
     template <class F> void ForEachBehaviour(size_t count, F&& fn);
-    // The live components that `isType` accepts, kept per type until a
-    // component goes live or stops being live (queries run every frame).
-    const std::vector<Component*>& LiveOfType(std::type_index type, bool (*isType)(Component*)) const;
+    // The live components of a type, in creation order: made by one scan the first time the type is asked,
+    // then kept up to date as each component goes live or stops being live (queries run every frame).
+    struct LiveList
+    {
+        bool (*isType)(Component*) = nullptr;
+        std::vector<Component*> found;
+    };
+    template <class T> static bool IsA(Component* c)
+    {
+        return c->As<T>() != nullptr;
+    }
+    const std::vector<Component*>& LiveOfType(TypeNumber type, bool (*isType)(Component*)) const;
+    void LiveChanged(Component& component);
 
     std::unique_ptr<Services> ownServices_;
     Services* services_ = nullptr;
@@ -238,13 +248,11 @@ class Runtime
     Runtime* previous_ = nullptr;
     long frameCount_ = 0;
     std::mt19937 random_;
-    unsigned liveGeneration_ = 0;
-    struct TypeQuery
-    {
-        unsigned generation = ~0u;
-        std::vector<Component*> found;
-    };
-    mutable std::unordered_map<std::type_index, TypeQuery> typeQueries_;
+    // By type number; null for types never asked.
+    mutable std::vector<std::unique_ptr<LiveList>> liveLists_;
+    // The lists made, in the order they were: each is told of every change.
+    mutable std::vector<LiveList*> keptLists_;
+    uint64_t nextObjectSerial_ = 0;
 };
 
 // The system S, or the service T, of the run in progress; nullptr without a run or without one.

@@ -41,7 +41,7 @@ template <class F> void SendToObject(GameObject& object, const char* what, F&& c
     std::vector<Behaviour*> receivers;
     for (const auto& c : object.components())
     {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b != nullptr && b->isActiveAndEnabled())
+        if (auto* b = c->As<Behaviour>(); b != nullptr && b->isActiveAndEnabled())
         {
             receivers.push_back(b);
         }

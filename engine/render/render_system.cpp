@@ -129,14 +129,14 @@ void RenderSystem::Draw()
     std::vector<Drawable> list;
     for (Component* c : runtime().FindAll<Component>())
     {
-        if (auto* s = dynamic_cast<const SpriteRenderer*>(c))
+        if (auto* s = c->As<const SpriteRenderer>())
         {
             if (!s->sprite.empty())
             {
                 list.push_back({s->sortingOrder, s, nullptr});
             }
         }
-        else if (auto* t = dynamic_cast<const TextRenderer*>(c))
+        else if (auto* t = c->As<const TextRenderer>())
         {
             if (!t->text.empty())
             {

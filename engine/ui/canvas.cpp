@@ -158,7 +158,7 @@ GameObject* Canvas::Raycast(Vec2 screen) const
         }
         for (const auto& c : n.object->components())
         {
-            auto* g = dynamic_cast<Graphic*>(c.get());
+            auto* g = c->As<Graphic>();
             if (g && g->enabled() && !g->IsDestroyed() && g->raycastTarget)
             {
                 hit = n.object;
@@ -191,7 +191,7 @@ void Canvas::Draw(Renderer& renderer)
         }
         for (size_t i = 0; i < n.object->components().size(); ++i)
         {
-            auto* g = dynamic_cast<Graphic*>(n.object->components()[i].get());
+            auto* g = n.object->components()[i]->As<Graphic>();
             if (!g || !g->enabled() || g->IsDestroyed())
             {
                 continue;

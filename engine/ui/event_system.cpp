@@ -42,7 +42,7 @@ template <class T> GameObject* FindUp(GameObject* hit)
     {
         for (const auto& c : o->components())
         {
-            if (c->isActiveAndEnabled() && dynamic_cast<T*>(c.get()))
+            if (c->isActiveAndEnabled() && c->template As<T>())
             {
                 return o;
             }
@@ -61,8 +61,7 @@ GameObject* FindPressTarget(GameObject* hit)
     {
         for (const auto& c : o->components())
         {
-            if (c->isActiveAndEnabled() &&
-                (dynamic_cast<PointerPressHandler*>(c.get()) || dynamic_cast<PointerClickHandler*>(c.get())))
+            if (c->isActiveAndEnabled() && (c->As<PointerPressHandler>() || c->As<PointerClickHandler>()))
             {
                 return o;
             }
@@ -85,7 +84,7 @@ template <class T> void Deliver(GameObject* object, const char* what, const std:
     std::vector<Ref<Component>> targets;
     for (const auto& c : object->components())
     {
-        if (c->isActiveAndEnabled() && dynamic_cast<T*>(c.get()))
+        if (c->isActiveAndEnabled() && c->template As<T>())
         {
             targets.emplace_back(c.get());
         }
@@ -95,7 +94,7 @@ template <class T> void Deliver(GameObject* object, const char* what, const std:
         Component* c = r.get();
         if (c && c->isActiveAndEnabled())
         {
-            Runtime::Guard(what, [&] { fn(*dynamic_cast<T*>(c)); });
+            Runtime::Guard(what, [&] { fn(*c->template As<T>()); });
         }
     }
 }

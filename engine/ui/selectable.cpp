@@ -78,7 +78,7 @@ void Selectable::UpdateLook()
         break;
     }
     g->SetStateTint(tint);
-    if (auto* image = dynamic_cast<UiImage*>(g))
+    if (auto* image = g->As<UiImage>())
     {
         image->SetSwapSprite(std::move(swap));
     }

@@ -34,9 +34,17 @@ void UiFocus::DropIfGone()
     }
 }
 
+namespace
+{
+InputField* FieldOf(Selectable* s)
+{
+    return s ? s->As<InputField>() : nullptr;
+}
+} // namespace
+
 void UiFocus::DeliverTyping(InputSystem& input)
 {
-    auto* field = dynamic_cast<InputField*>(selected_.get());
+    InputField* field = FieldOf(selected_.get());
     if (field && field->isFocused() && field->IsInteractable())
     {
         for (const TextInputEvent& e : input.textInput())
@@ -48,7 +56,7 @@ void UiFocus::DeliverTyping(InputSystem& input)
             Runtime::Guard("Typing", [&] { field->ProcessTextInput(e); });
         }
     }
-    field = dynamic_cast<InputField*>(selected_.get());
+    field = FieldOf(selected_.get());
     input.SetTextInputWanted(field && field->isFocused());
 }
 

@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
 namespace
 {
 using engine::Behaviour;
@@ -192,6 +198,112 @@ TEST(QueryTest, ComponentsByTypeAndByExactType)
     child.SetActive(false);
     EXPECT_EQ(o.GetComponentsInChildren<SpecialMarker>().size(), 1u);
     EXPECT_EQ(o.GetComponentsInChildren<SpecialMarker>(true).size(), 2u);
+}
+
+// A component whose interface part lies away from its start, and one that has the interface but not Marker.
+struct Wide
+{
+    virtual ~Wide() = default;
+    double padding[4] = {};
+};
+struct Pressable
+{
+    virtual ~Pressable() = default;
+    virtual int Press() = 0;
+};
+struct PressableMarker : Marker, Wide, Pressable
+{
+    int Press() override
+    {
+        return value;
+    }
+};
+struct PlainPressable : engine::Component, Pressable
+{
+    int Press() override
+    {
+        return -1;
+    }
+};
+
+TEST(QueryTest, AComponentAsAClassAnswersAsDynamicCastDoesEveryTime)
+{
+    Runtime rt;
+    GameObject& o = rt.CreateObject("o");
+    engine::Component* components[] = {&o.AddComponent<Marker>(), &o.AddComponent<SpecialMarker>(),
+                                       &o.AddComponent<PressableMarker>(), &o.AddComponent<PlainPressable>()};
+    // Twice: the second time the answers come from what the first found.
+    for (int round = 0; round < 2; ++round)
+    {
+        for (engine::Component* c : components)
+        {
+            SCOPED_TRACE(typeid(*c).name());
+            EXPECT_EQ(c->As<Marker>(), dynamic_cast<Marker*>(c));
+            EXPECT_EQ(c->As<SpecialMarker>(), dynamic_cast<SpecialMarker*>(c));
+            EXPECT_EQ(c->As<Pressable>(), dynamic_cast<Pressable*>(c));
+            EXPECT_EQ(c->As<const Wide>(), dynamic_cast<const Wide*>(c));
+            EXPECT_EQ(c->As<Behaviour>(), dynamic_cast<Behaviour*>(c));
+        }
+    }
+    static_cast<PressableMarker*>(components[2])->value = 7;
+    EXPECT_EQ(o.GetComponent<Pressable>()->Press(), 7);
+    EXPECT_EQ(o.GetComponents<Pressable>().size(), 2u);
+    EXPECT_EQ(rt.FindAll<Pressable>().size(), 2u);
+    EXPECT_EQ(rt.FindAll<Pressable>().back()->Press(), -1);
+}
+
+// The live lists are kept up to date as components come and go; they always read as a walk over the objects
+// and their components in creation order would.
+TEST(QueryTest, LiveListsFollowEveryChangeInCreationOrder)
+{
+    Runtime rt;
+    auto walk = [&rt] {
+        std::vector<Marker*> out;
+        for (GameObject* o : rt.Objects())
+        {
+            for (const auto& c : o->components())
+            {
+                if (c->isActiveAndEnabled() && dynamic_cast<Marker*>(c.get()))
+                {
+                    out.push_back(dynamic_cast<Marker*>(c.get()));
+                }
+            }
+        }
+        return out;
+    };
+    GameObject& a = rt.CreateObject("a");
+    GameObject& b = rt.CreateObject("b");
+    GameObject& child = rt.CreateObject("child", &a);
+    Marker& first = a.AddComponent<Marker>();
+    EXPECT_EQ(rt.FindAll<Marker>(), walk()) << "the first ask walks the objects";
+    b.AddComponent<SpecialMarker>();
+    child.AddComponent<Marker>();
+    // Attached later to an earlier object: it goes before b's, as in a walk.
+    Marker& late = a.AddComponent<SpecialMarker>();
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"added", [] {}},
+        {"disabled", [&] { first.SetEnabled(false); }},
+        {"a parent deactivated", [&] { a.SetActive(false); }},
+        {"reactivated", [&] { a.SetActive(true); }},
+        {"enabled again", [&] { first.SetEnabled(true); }},
+        {"re-parented", [&] { child.transform().SetParent(&b.transform()); }},
+        {"destroyed", [&] { rt.Destroy(&late); }},
+        {"a frame later", [&] { rt.RunFrame(); }},
+        {"an object destroyed", [&] { rt.Destroy(&b); }},
+        {"made anew", [&] { rt.CreateObject("c").AddComponent<Marker>(); }},
+    };
+    for (const auto& [what, step] : steps)
+    {
+        SCOPED_TRACE(what);
+        step();
+        const std::vector<Marker*> walked = walk();
+        EXPECT_EQ(rt.FindAll<Marker>(), walked);
+        auto special = [](Marker* m) { return dynamic_cast<SpecialMarker*>(m) != nullptr; };
+        EXPECT_EQ(rt.FindAll<SpecialMarker>().size(),
+                  static_cast<size_t>(std::count_if(walked.begin(), walked.end(), special)));
+    }
+    // a's first and c's: b went with the child moved under it.
+    EXPECT_EQ(rt.FindAll<Marker>(), (std::vector<Marker*>{&first, rt.Find("c")->GetComponent<Marker>()}));
 }
 
 TEST(QueryTest, FindByNameAndByBehaviourSkipsInactiveAndDestroyed)
