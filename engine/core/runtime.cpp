@@ -71,20 +71,9 @@ long Time::frameCount()
     return rt ? rt->frameCount() : 0;
 }
 
-void Runtime::Guard(const char* what, const std::function<void()>& fn)
+void Runtime::GuardFailed(const char* what, const char* reason)
 {
-    try
-    {
-        fn();
-    }
-    catch (const std::exception& e)
-    {
-        Log::Error(std::string(what) + " failed: " + e.what());
-    }
-    catch (...)
-    {
-        Log::Error(std::string(what) + " failed");
-    }
+    Log::Error(reason ? std::string(what) + " failed: " + reason : std::string(what) + " failed");
 }
 
 GameObject& Runtime::CreateObject(std::string name, GameObject* parent)

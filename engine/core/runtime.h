@@ -20,6 +20,7 @@
 #include "engine/core/template_registry.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <random>
@@ -188,8 +189,24 @@ class Runtime
     }
 
     // Runs `fn`, turning an exception into an error line, so that nothing
-    // thrown by one behaviour stops the frame.
-    static void Guard(const char* what, const std::function<void()>& fn);
+    // thrown by one behaviour stops the frame. A template: every step of
+    // every behaviour goes through it, and wrapping each call in a
+    // std::function cost more than most steps.
+    template <class F> static void Guard(const char* what, F&& fn)
+    {
+        try
+        {
+            fn();
+        }
+        catch (const std::exception& e)
+        {
+            GuardFailed(what, e.what());
+        }
+        catch (...)
+        {
+            GuardFailed(what, nullptr);
+        }
+    }
 
   private:
     friend class SceneManager;
@@ -197,6 +214,8 @@ class Runtime
     friend class Component;
     friend class Transform;
 
+    // The error line of a step that threw (`reason`: the exception's text, or nullptr).
+    static void GuardFailed(const char* what, const char* reason);
     void UnloadScene();
     void BuildScene(const SceneManager::Builder& builder);
     void Refresh(GameObject& object);
