@@ -8,7 +8,6 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_mask.h"
-#include "engine/ui/selectable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -174,11 +173,6 @@ void Canvas::Draw(Renderer& renderer)
     if (!isActiveAndEnabled())
     {
         return;
-    }
-    // Looks follow states that game code may have changed during the frame.
-    for (Selectable* s : gameObject().GetComponentsInChildren<Selectable>())
-    {
-        s->UpdateLook();
     }
     const Viewport viewport = renderer.viewport();
     const RectF whole = ToRectF(RootToScreen(viewport).Apply(rootRect()));

@@ -11,10 +11,22 @@ class CanvasGroup : public Component
   public:
     // Multiplies the alpha of every graphic below (and on) its object.
     float alpha = 1.0f;
-    // Off: the selectables below are not interactable (and look disabled).
-    bool interactable = true;
+    // Off: the selectables below are not interactable (and look disabled at once).
+    bool interactable() const
+    {
+        return interactable_;
+    }
+    void SetInteractable(bool interactable);
     // Off: the pointer passes through the branch to what lies behind it.
     bool blocksRaycasts = true;
+
+    // Turned on or off, it locks or frees the selectables below as `interactable` does.
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    void ShowBelow();
+    bool interactable_ = true;
 };
 
 } // namespace engine

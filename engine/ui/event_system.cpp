@@ -476,10 +476,6 @@ void EventSystem::FrameBegin()
     UpdateWorld(*input);
     UpdateHover(*input);
     focus_.DeliverTyping(*input);
-    for (Selectable* s : rt->FindAll<Selectable>())
-    {
-        s->UpdateLook();
-    }
 }
 
 } // namespace engine

@@ -8,15 +8,25 @@
 namespace engine
 {
 
+void Selectable::SetInteractable(bool interactable)
+{
+    if (interactable_ == interactable)
+    {
+        return;
+    }
+    interactable_ = interactable;
+    UpdateLook();
+}
+
 bool Selectable::IsInteractable() const
 {
-    if (!interactable || !isActiveAndEnabled())
+    if (!interactable_ || !isActiveAndEnabled())
     {
         return false;
     }
     for (const GameObject* o = &gameObject(); o; o = o->parent())
     {
-        if (CanvasGroup* group = o->GetComponent<CanvasGroup>(); group && group->enabled() && !group->interactable)
+        if (CanvasGroup* group = o->GetComponent<CanvasGroup>(); group && group->enabled() && !group->interactable())
         {
             return false;
         }
@@ -90,6 +100,7 @@ void Selectable::OnPointerPress(const PointerEvent& event)
     if (IsInteractable())
     {
         ++pressCount_;
+        UpdateLook();
     }
 }
 
@@ -99,13 +110,29 @@ void Selectable::OnPointerRelease(const PointerEvent& event)
     if (pressCount_ > 0)
     {
         --pressCount_;
+        UpdateLook();
     }
+}
+
+void Selectable::SetHovered(bool hovered)
+{
+    if (hovered_ != hovered)
+    {
+        hovered_ = hovered;
+        UpdateLook();
+    }
+}
+
+void Selectable::OnEnable()
+{
+    UpdateLook();
 }
 
 void Selectable::OnDisable()
 {
     pressCount_ = 0;
     hovered_ = false;
+    // Shown again by OnEnable; until then it keeps the look it had.
 }
 
 void Selectable::SetSelected(bool selected)

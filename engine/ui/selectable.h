@@ -6,6 +6,10 @@
 // colour tint, a sprite swap (an unearned star: the disabled sprite), or
 // nothing.
 //
+// The look follows the state as it changes (a press, a release, the mouse
+// coming or going, interactable set, a canvas group above locked or freed,
+// the selectable going live), not by a check every frame.
+//
 // The event system selects the interactable selectable a press lands on
 // (and deselects the one before); an input field takes the keyboard focus
 // that way.
@@ -52,13 +56,18 @@ class Selectable : public Behaviour, public PointerPressHandler
         std::string disabledSprite;
     };
 
-    bool interactable = true;
     Transition transition = Transition::COLOR_TINT;
     ColorBlock colors;
     SpriteState spriteState;
     // What shows the state; none means the first graphic on its own object.
     Ref<Graphic> targetGraphic;
 
+    // Its own switch (on by default); a change shows at once.
+    bool interactable() const
+    {
+        return interactable_;
+    }
+    void SetInteractable(bool interactable);
     // Interactable, active and enabled, and no canvas group above locks it.
     bool IsInteractable() const;
     State currentState() const;
@@ -76,8 +85,9 @@ class Selectable : public Behaviour, public PointerPressHandler
     }
     Graphic* graphic() const;
 
-    // Puts the state's look on the target graphic (the event system and the
-    // canvas call it every frame; a test may call it after changing a field).
+    // Puts the state's look on the target graphic. Every change of state
+    // calls it; call it after changing the look's own fields (transition,
+    // colours, sprites, target graphic) once the selectable is live.
     void UpdateLook();
 
     void OnPointerPress(const PointerEvent& event) override;
@@ -91,17 +101,16 @@ class Selectable : public Behaviour, public PointerPressHandler
     {
     }
 
+    void OnEnable() override;
     void OnDisable() override;
 
   private:
     friend class EventSystem;
     friend class UiFocus;
-    void SetHovered(bool hovered)
-    {
-        hovered_ = hovered;
-    }
+    void SetHovered(bool hovered);
     void SetSelected(bool selected);
 
+    bool interactable_ = true;
     int pressCount_ = 0;
     bool hovered_ = false;
     bool selected_ = false;

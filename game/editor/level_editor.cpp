@@ -846,11 +846,11 @@ void LevelEditor::RefreshHistoryButtons()
 {
     if (auto* b = undoButton.get())
     {
-        b->interactable = history_.CanUndo();
+        b->SetInteractable(history_.CanUndo());
     }
     if (auto* b = redoButton.get())
     {
-        b->interactable = history_.CanRedo();
+        b->SetInteractable(history_.CanRedo());
     }
 }
 

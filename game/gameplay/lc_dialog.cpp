@@ -14,8 +14,7 @@ void LCDialog::SetStars(int star)
     {
         if (engine::Selectable* s = stars[static_cast<size_t>(i)].get())
         {
-            s->interactable = i < star;
-            s->UpdateLook();
+            s->SetInteractable(i < star);
         }
     }
 }

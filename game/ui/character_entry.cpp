@@ -116,7 +116,7 @@ void CharacterEntry::Select(bool select)
 {
     if (auto* b = buyButton.get())
     {
-        b->interactable = !select;
+        b->SetInteractable(!select);
     }
     if (auto* mark = selectedMark.get())
     {

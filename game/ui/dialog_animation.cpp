@@ -23,7 +23,7 @@ void DialogAnimation::OnEnable()
     afterClose = nullptr;
     if (auto* f = fade.get())
     {
-        f->interactable = true;
+        f->SetInteractable(true);
     }
     Apply();
 }
@@ -39,7 +39,7 @@ void DialogAnimation::CloseAnimated(std::function<void()> then)
     afterClose = std::move(then);
     if (auto* f = fade.get())
     {
-        f->interactable = false;
+        f->SetInteractable(false);
     }
     if (closeSeconds <= 0.0f || !gameObject().activeInHierarchy())
     {

@@ -31,7 +31,7 @@ void GemTabPage::Update()
     }
     if (auto* b = takeButton.get())
     {
-        b->interactable = machine.ready;
+        b->SetInteractable(machine.ready);
     }
 }
 

@@ -34,7 +34,7 @@ void LargeChest::Start()
     SetStars(0);
     if (engine::Button* b = button.get())
     {
-        b->interactable = false;
+        b->SetInteractable(false);
     }
 }
 

@@ -59,7 +59,7 @@ void RoomSlide::Apply()
     {
         f->alpha = shown_;
         // Chests are not tapped while the room comes or goes.
-        f->interactable = shown_ >= 1.0f;
+        f->SetInteractable(shown_ >= 1.0f);
     }
 }
 

@@ -58,7 +58,7 @@ class CharacterShopTest : public ::testing::Test
         {
             return {};
         }
-        return {e->buttonText->text, e->costText->gameObject().activeSelf(), e->buyButton->interactable};
+        return {e->buttonText->text, e->costText->gameObject().activeSelf(), e->buyButton->interactable()};
     }
     // The character standing on the menu.
     std::string Preview()

@@ -281,7 +281,7 @@ TEST_F(HudFlowTest, WinningWithTwoLivesLightsTwoStarsAndGreysTheThird)
     for (size_t i = 0; i < 3; ++i)
     {
         engine::Selectable& star = *dialog.stars[i].get();
-        EXPECT_EQ(star.interactable, i < 2) << "star " << i;
+        EXPECT_EQ(star.interactable(), i < 2) << "star " << i;
         auto* image = star.gameObject().GetComponent<engine::UiImage>();
         EXPECT_EQ(image->activeSprite(), looks[i]) << "star " << i;
     }

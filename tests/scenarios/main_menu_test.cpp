@@ -79,7 +79,7 @@ TEST_F(MainMenuTest, TheFirstVisitLeadsFromTheFreeGemsToTheShopOnce)
 
     // The gem tab follows the machine and takes its gems too.
     EXPECT_EQ(menu.Text("MachineState"), "Next gem in 1:00:00");
-    EXPECT_FALSE(menu.Widget("TakeGems").GetComponent<engine::Button>()->interactable);
+    EXPECT_FALSE(menu.Widget("TakeGems").GetComponent<engine::Button>()->interactable());
     h.clock().Advance(2 * HOUR);
     h.Step(2);
     EXPECT_EQ(menu.Text("MachineState"), "2 gems are ready in the machine!");

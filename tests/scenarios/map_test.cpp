@@ -189,11 +189,11 @@ TEST_F(MapTest, ANewPlayerFindsOnlyTheFirstDoorOpenAndEveryLaterChestLocked)
     Tap(Door(11));
     EXPECT_TRUE(h.runtime().FindAll<game::RoomController>().empty()) << "a shut door opens nothing";
     game::RoomController& room = OpenRoom(Door(1));
-    EXPECT_TRUE(Chest(room, 1).button->interactable);
+    EXPECT_TRUE(Chest(room, 1).button->interactable());
     for (int level = 2; level <= 10; ++level)
     {
         game::LargeChest& chest = Chest(room, level);
-        EXPECT_FALSE(chest.button->interactable) << level;
+        EXPECT_FALSE(chest.button->interactable()) << level;
         EXPECT_EQ(StarPictures(chest), NO_STARS) << level;
     }
     TapChest(Chest(room, 2));
@@ -295,8 +295,8 @@ TEST_F(MapTest, AReachedButUnfinishedChestShowsNoStarsAndStartsItsLevel)
     game::RoomController& room = OpenRoom(Door(11));
     game::LargeChest& chest = Chest(room, 14);
     EXPECT_EQ(StarPictures(chest), NO_STARS);
-    EXPECT_TRUE(chest.button->interactable);
-    EXPECT_FALSE(Chest(room, 15).button->interactable);
+    EXPECT_TRUE(chest.button->interactable());
+    EXPECT_FALSE(Chest(room, 15).button->interactable());
     TapChest(chest);
     EXPECT_EQ(scene(), "GamePlay");
     EXPECT_EQ(LevelManager::level, 14);

@@ -106,7 +106,7 @@ TEST_F(CanvasDrawTest, GroupsFadeAndDisabledButtonsGreyOut)
     Target(1280, 720);
     UiBuilder::CreateImage(root(), "Back", UiLayout::Fill(), "", RED_C);
     engine::Button& off = UiBuilder::CreateButton(root(), "Off", UiLayout::At({-200, 0}, {100, 100}), "");
-    off.interactable = false;
+    off.SetInteractable(false);
     UiImage& faded = UiBuilder::CreateImage(root(), "Faded", UiLayout::At({200, 0}, {100, 100}), "", GREEN_C);
     faded.gameObject().AddComponent<engine::CanvasGroup>().alpha = 0.0f;
     Frame();
@@ -116,7 +116,7 @@ TEST_F(CanvasDrawTest, GroupsFadeAndDisabledButtonsGreyOut)
     EXPECT_NEAR(static_cast<int>((grey >> 8) & 0xff), 99, 3);
     EXPECT_NEAR(static_cast<int>(grey & 0xff), 99, 3);
     EXPECT_EQ(Px(840, 360), RED) << "a fully faded group draws nothing";
-    off.interactable = true;
+    off.SetInteractable(true);
     Frame();
     EXPECT_EQ(Px(440, 360), Rgb(255, 255, 255));
 }
@@ -152,7 +152,7 @@ TEST_F(CanvasDrawTest, APanelOfEveryWidgetRendersToAPicture)
     UiBuilder::CreateButton(p, "Play", UiLayout::At({190, -170}, {260, 100}, {0, 1}), "UI/ButtonWideGreen", "Play", 34);
     engine::Button& locked = UiBuilder::CreateButton(p, "Locked", UiLayout::At({190, -290}, {260, 100}, {0, 1}),
                                                      "UI/ButtonWideBlue", "Locked", 34);
-    locked.interactable = false;
+    locked.SetInteractable(false);
     UiBuilder::CreateButton(p, "Pause", UiLayout::At({380, -170}, {100, 100}, {0, 1}), "UI/ButtonPause");
 
     // A toggle on, a toggle off.

@@ -166,7 +166,7 @@ TEST_F(EventSystemTest, AClickNeedsThePressAndTheReleaseOnTheButton)
 
 TEST_F(EventSystemTest, ADisabledButtonStillKeepsThePressFromTheGame)
 {
-    button->interactable = false;
+    button->SetInteractable(false);
     input.SetTouchesAsPointer(true);
     Tap(ON_BUTTON);
     Frame();
@@ -293,7 +293,7 @@ TEST_F(EventSystemTest, ACanvasGroupCanLetThePressThroughOrLockItsButtons)
     EXPECT_EQ(probe->jumps, 1) << "the press went through the group";
 
     group.blocksRaycasts = true;
-    group.interactable = false;
+    group.SetInteractable(false);
     Tap(ON_BUTTON);
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(probe->jumps, 1) << "locked, but still in the way";

@@ -258,7 +258,7 @@ TEST_F(InputFieldTest, APressPlacesTheCaretAndADragSelects)
 
 TEST_F(InputFieldTest, ANonInteractableFieldTakesNoFocus)
 {
-    field->interactable = false;
+    field->SetInteractable(false);
     Tap(ScreenOf({0, 100}), true);
     EXPECT_FALSE(field->isFocused());
     field->ActivateInputField();

@@ -7,6 +7,8 @@
 #include "engine/ui/ui_image.h"
 #include "tests/engine/ui/ui_fixture.h"
 
+#include <functional>
+
 namespace
 {
 
@@ -40,8 +42,8 @@ TEST_F(SelectableTest, TheTintFollowsTheState)
     MouseMove(ScreenOf({400, 0}));
     EXPECT_EQ(b.currentState(), State::NORMAL);
 
-    b.interactable = false;
-    b.UpdateLook();
+    // Shown at once, with no frame in between.
+    b.SetInteractable(false);
     EXPECT_EQ(image.stateTint(), b.colors.disabledColor);
     EXPECT_FLOAT_EQ(image.drawColor().g, 0.5f * b.colors.disabledColor.g);
     EXPECT_EQ(image.color, (engine::Color{1.0f, 0.5f, 1.0f, 1.0f}));
@@ -56,12 +58,12 @@ TEST_F(SelectableTest, AnUnearnedStarShowsTheDisabledSprite)
     star.spriteState.disabledSprite = "UI/StarEmpty";
     Frame();
     EXPECT_EQ(image.activeSprite(), "UI/StarFilled");
-    star.interactable = false;
+    star.SetInteractable(false);
     Frame();
     EXPECT_EQ(image.activeSprite(), "UI/StarEmpty");
     EXPECT_EQ(image.sprite, "UI/StarFilled") << "the image's own sprite is kept";
     EXPECT_EQ(image.drawColor(), image.color) << "a sprite swap does not tint";
-    star.interactable = true;
+    star.SetInteractable(true);
     Frame();
     EXPECT_EQ(image.activeSprite(), "UI/StarFilled");
 }
@@ -70,11 +72,34 @@ TEST_F(SelectableTest, ALockedCanvasGroupDisablesEverythingBelow)
 {
     engine::Button& b = UiBuilder::CreateButton(root(), "B", UiLayout::At({0, 0}, {200, 100}), "");
     EXPECT_TRUE(b.IsInteractable());
-    root().AddComponent<engine::CanvasGroup>().interactable = false;
-    EXPECT_FALSE(b.IsInteractable());
+    UiImage& image = *b.gameObject().GetComponent<UiImage>();
+    engine::CanvasGroup& group = root().AddComponent<engine::CanvasGroup>();
+    // Each change of the group shows below at once, with no frame in between.
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        bool interactable;
+    } steps[] = {
+        {"locked", [&] { group.SetInteractable(false); }, false},
+        {"the group turned off", [&] { group.SetEnabled(false); }, true},
+        {"on again, still locked", [&] { group.SetEnabled(true); }, false},
+        {"freed", [&] { group.SetInteractable(true); }, true},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(b.IsInteractable(), step.interactable);
+        EXPECT_EQ(image.stateTint(), step.interactable ? b.colors.normalColor : b.colors.disabledColor);
+    }
+    group.SetInteractable(false);
     EXPECT_EQ(b.currentState(), State::DISABLED);
     b.gameObject().SetActive(false);
     EXPECT_FALSE(b.IsInteractable());
+    // A button that goes live under the locked group looks locked from the start.
+    engine::Button& late = UiBuilder::CreateButton(root(), "Late", UiLayout::At({0, 200}, {200, 100}), "");
+    EXPECT_EQ(late.gameObject().GetComponent<UiImage>()->stateTint(), late.colors.disabledColor);
 }
 
 } // namespace

@@ -46,7 +46,7 @@ TEST_F(ToggleTest, AClickOnTheBoxOrTheLabelFlipsIt)
     sound.SetIsOnWithoutNotify(true);
     EXPECT_TRUE(sound.graphic->enabled());
     EXPECT_EQ(heard.size(), 2u) << "the silent setter tells no one";
-    sound.interactable = false;
+    sound.SetInteractable(false);
     Tap(ScreenOf({-120, 0}));
     EXPECT_TRUE(sound.isOn()) << "not interactable: a click changes nothing";
 }

@@ -110,8 +110,8 @@ TEST(EditorUndo, EveryKindOfEditGoesBackAndComesAgainExactly)
         EXPECT_EQ(f.Content(), seen[i]) << "redo to step " << i;
     }
     EXPECT_FALSE(f.editor().history().CanRedo());
-    EXPECT_FALSE(f.editor().redoButton->interactable);
-    EXPECT_TRUE(f.editor().undoButton->interactable);
+    EXPECT_FALSE(f.editor().redoButton->interactable());
+    EXPECT_TRUE(f.editor().undoButton->interactable());
 }
 
 } // namespace

@@ -112,7 +112,7 @@ TEST_P(WinTest, StoresTheBetterStarsOpensTheNextLevelAndRefillsLives)
     ASSERT_EQ(dialog.stars.size(), 3u);
     for (int i = 0; i < 3; ++i)
     {
-        EXPECT_EQ(dialog.stars[static_cast<size_t>(i)]->interactable, i < c.lives) << "star " << i;
+        EXPECT_EQ(dialog.stars[static_cast<size_t>(i)]->interactable(), i < c.lives) << "star " << i;
     }
     EXPECT_EQ(dialog.title->text, c.title);
     EXPECT_EQ(Attributes::GetStars(c.level), std::max(c.lives, c.storedStars));
@@ -266,7 +266,7 @@ TEST_F(PlayTestOutcomeTest, AWinSaysItIsATestOffersTheEditorAndStoresNothing)
     game::LCDialog& dialog = *play.hud().levelCompleteDialog.get();
     ASSERT_TRUE(dialog.isOpen());
     EXPECT_EQ(dialog.title->text, "Play-test completed!");
-    EXPECT_TRUE(dialog.stars[2]->interactable) << "won with all three test lives";
+    EXPECT_TRUE(dialog.stars[2]->interactable()) << "won with all three test lives";
     EXPECT_TRUE(HasWidget(dialog.gameObject(), "BackToEditor"));
     EXPECT_FALSE(HasWidget(dialog.gameObject(), "Next"));
     ExpectNoProgressTouched();

@@ -114,7 +114,7 @@ TEST(LCDialogTest, SetStarsLightsTheFirstStarsOfThree)
         std::string shown;
         for (const auto& star : dialog.stars)
         {
-            shown += star->interactable ? '1' : '0';
+            shown += star->interactable() ? '1' : '0';
         }
         EXPECT_EQ(shown, lit) << "SetStars(" << stars << ")";
     }

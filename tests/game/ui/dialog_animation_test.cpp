@@ -61,7 +61,7 @@ TEST(DialogAnimationTest, AnAnimatedCloseShrinksFadesAndLocksTheDialogThenCloses
         EXPECT_FALSE(dialog.isOpen()) << "closed before the follow-up runs";
     });
     pop.CloseAnimated([&] { ADD_FAILURE() << "a second close while closing is ignored"; });
-    EXPECT_FALSE(fade.interactable) << "its controls are off while it closes";
+    EXPECT_FALSE(fade.interactable()) << "its controls are off while it closes";
     h.Step(4);
     EXPECT_TRUE(dialog.isOpen());
     EXPECT_LT(fade.alpha, 1.0f);
@@ -71,7 +71,7 @@ TEST(DialogAnimationTest, AnAnimatedCloseShrinksFadesAndLocksTheDialogThenCloses
     EXPECT_EQ(followUps, 1);
 
     dialog.Open();
-    EXPECT_TRUE(fade.interactable) << "opened again, it works again";
+    EXPECT_TRUE(fade.interactable()) << "opened again, it works again";
     EXPECT_FALSE(pop.isClosing());
 }
 
