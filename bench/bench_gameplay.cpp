@@ -115,7 +115,8 @@ std::string Record(const std::function<void()>& start, const Replay& replay, ben
     probe.Step(1);
     engine::Runtime& rt = *probe.runtime();
     auto& recorder = rt.AddSystem<bench::WorldRecorder>(engine::PhysicsWorld::Of(rt));
-    PlayUntilDecided(probe);
+    // Not through PlayUntilDecided, which counts only the timed plays.
+    probe.Step(MAX_FRAMES);
     if (!recorder.mismatch().empty())
     {
         return "the bare world does not hold the level's bodies: " + recorder.mismatch();
