@@ -100,7 +100,8 @@ void GameManager::OnCreate()
     engine::KeyValueStore* store = engine::ServiceOf<engine::KeyValueStore>(*this);
     int tutorial = store ? store->GetInt(Strings::SHOW_GAME_TUTORIAL, 0) : 0;
     isShowTutorial = tutorial == 0;
-    if (store)
+    // Spent once: every later play scene (each level, each death's reload) writes nothing before its outcome.
+    if (store && isShowTutorial)
     {
         store->SetInt(Strings::SHOW_GAME_TUTORIAL, 1);
     }

@@ -22,6 +22,7 @@ struct State
     std::map<std::string, std::int64_t> sizes;
     int killAt = 0;
     int calls = 0;
+    int syncs = 0;
 };
 
 State* state = nullptr;
@@ -100,6 +101,7 @@ int Truncate(sqlite3_file* file, sqlite3_int64 size)
 int Sync(sqlite3_file* file, int flags)
 {
     Call();
+    ++state->syncs;
     return Real(file)->pMethods->xSync(Real(file), flags);
 }
 
@@ -329,11 +331,17 @@ void FaultVfs::KillAtCall(int n)
 {
     state->killAt = n;
     state->calls = 0;
+    state->syncs = 0;
 }
 
 int FaultVfs::calls() const
 {
     return state->calls;
+}
+
+int FaultVfs::syncs() const
+{
+    return state->syncs;
 }
 
 } // namespace testing_support

@@ -31,6 +31,8 @@ class FaultVfs
     void KillAtCall(int n);
     // Writes and fsyncs since the last KillAtCall.
     int calls() const;
+    // Of those, the fsyncs: a commit of the write-ahead log costs one.
+    int syncs() const;
 };
 
 } // namespace testing_support

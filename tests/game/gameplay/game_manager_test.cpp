@@ -23,6 +23,7 @@
 #include "game/ui/dialog.h"
 #include "game/ui/toast.h"
 #include "game/ui/tutorial_dialog.h"
+#include "tests/support/fault_vfs.h"
 #include "tests/support/play_fixture.h"
 
 #include "engine/render/camera.h"
@@ -484,6 +485,29 @@ TEST_F(GameManagerTest, TheTutorialFlagIsSpentByTheFirstPlaySceneWhetherOrNotItS
     game::Scenes::Reload();
     h.Step(2);
     EXPECT_FALSE(GameManager::isShowTutorial);
+}
+
+// The store stays off the play: a level's start and its frames commit nothing, and each outcome (a death, a
+// win) is one commit, one fsync of the write-ahead log.
+TEST(GameManagerStoreTest, EachOutcomeIsOneFsyncAndAPlayBetweenThemNone)
+{
+    testing_support::FaultVfs vfs; // before the harness, so its store file goes through it
+    AppHarness h;
+    PlayScene play{h};
+    Attributes::lives(3);
+    LevelManager::level = 2;
+    vfs.KillAtCall(0);
+    play.Start(SmallLevel());
+    h.Step(30);
+    EXPECT_EQ(vfs.calls(), 0) << "the start of a play wrote to the store";
+    play.gm().FinishLevel(false);
+    EXPECT_EQ(vfs.syncs(), 1) << "a death";
+    ASSERT_TRUE(h.runtime().scenes().HasPending());
+    h.Step(30); // the reload: a new play scene of the same level
+    EXPECT_EQ(vfs.syncs(), 1) << "the reloaded play wrote to the store";
+    play.gm().FinishLevel(true);
+    EXPECT_EQ(vfs.syncs(), 2) << "a win";
+    EXPECT_EQ(Attributes::GetStars(2), 2);
 }
 
 TEST_F(GameManagerTest, ClosingTheInfoPanelShowsTheTutorialOnceThenStarts)
