@@ -39,6 +39,22 @@ foreach(relative ${ART_SOURCES})
     COMMENT "Rasterising sprites/${png_relative}"
     VERBATIM)
   list(APPEND QUARRAPIN_ART_PNGS ${png})
+  # A picture the size of the whole 1280 x 720 reference screen (backgrounds, the map's pages) is also
+  # rasterised at 1x, as <name>@1x.png: a screen of that size decodes that one, a quarter of the pixels.
+  file(READ ${svg} svg_head LIMIT 1024)
+  if(QUARRAPIN_ART_SCALE GREATER 1 AND svg_head MATCHES "<svg[^>]* width=\"([0-9]+)\"[^>]* height=\"([0-9]+)\"")
+    if(CMAKE_MATCH_1 GREATER_EQUAL 1280 AND CMAKE_MATCH_2 GREATER_EQUAL 720)
+      string(REGEX REPLACE "\\.png$" "@1x.png" png_1x ${png})
+      add_custom_command(
+        OUTPUT ${png_1x}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${png_dir}
+        COMMAND ${RSVG_CONVERT} --zoom 1 --output ${png_1x} ${svg}
+        DEPENDS ${svg}
+        COMMENT "Rasterising sprites/${png_relative} at 1x"
+        VERBATIM)
+      list(APPEND QUARRAPIN_ART_PNGS ${png_1x})
+    endif()
+  endif()
 endforeach()
 
 # The manifest reads every SVG's root element and every PNG's header; writing

@@ -50,6 +50,9 @@ struct Sprite
     double pivotX = 0.5;
     double pivotY = 0.5;
     std::optional<std::array<int, 4>> border;
+    // The same picture rasterised at 1x as well (<path>@1x.png), when the build made one.
+    int smallWidth = 0;
+    int smallHeight = 0;
 };
 
 std::string ReadFile(const fs::path& path)
@@ -338,6 +341,17 @@ Sprite ReadSprite(const fs::path& sourceDir, const fs::path& spriteDir, const st
     }
     sprite.pngWidth = pngWidth;
     sprite.pngHeight = pngHeight;
+    // Listed only when it is the picture at 1x (a file left from another build of another size is not).
+    const fs::path small = spriteDir / (sprite.path + "@1x.png");
+    if (scale > 1 && sprite.frames == 1 && !sprite.border && fs::is_regular_file(small))
+    {
+        const auto [smallWidth, smallHeight] = PngSize(small);
+        if (smallWidth == sprite.width && smallHeight == sprite.height)
+        {
+            sprite.smallWidth = smallWidth;
+            sprite.smallHeight = smallHeight;
+        }
+    }
     return sprite;
 }
 
@@ -436,6 +450,11 @@ std::string Manifest(const std::vector<Sprite>& sprites, int scale)
             out << (i == 0 ? "" : ", ") << Quoted(sprite.frameNames[i]);
         }
         out << "]";
+        if (sprite.smallWidth > 0)
+        {
+            out << ", \"smaller\": [{\"file\": " << Quoted(sprite.path + "@1x.png")
+                << ", \"width\": " << sprite.smallWidth << ", \"height\": " << sprite.smallHeight << "}]";
+        }
         if (sprite.border)
         {
             const auto& b = *sprite.border;

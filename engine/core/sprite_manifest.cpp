@@ -135,8 +135,8 @@ std::optional<SpriteManifestEntry> ReadEntry(const std::string& path, const Json
         for (size_t i = 0; i < 4; ++i)
         {
             const Json& b = (*border)[i];
-            e.border[i] = b.is_number_integer() ? static_cast<int>(std::clamp<std::int64_t>(b.get<std::int64_t>(), 0, SIDE))
-                                                : 0;
+            e.border[i] =
+                b.is_number_integer() ? static_cast<int>(std::clamp<std::int64_t>(b.get<std::int64_t>(), 0, SIDE)) : 0;
         }
     }
     if (auto names = j.find("frames"); names != j.end() && names->is_array())
@@ -167,6 +167,33 @@ std::optional<SpriteManifestEntry> ReadEntry(const std::string& path, const Json
         return std::nullopt;
     }
     entry.file = dir / fileName;
+    // Smaller rasters of a single picture: each one inside the folder and smaller both ways than the one above.
+    if (auto smaller = j.find("smaller"); smaller != j.end())
+    {
+        if (!smaller->is_array() || e.frameCount != 1 || e.sliced() || e.width <= 0 || e.height <= 0)
+        {
+            why = "\"smaller\" must list rasters of a single picture of known size";
+            return std::nullopt;
+        }
+        int aboveWidth = e.width, aboveHeight = e.height;
+        for (const Json& r : *smaller)
+        {
+            bool sized = r.is_object() && r.contains("width") && r.contains("height");
+            int w = sized ? Whole(r, "width", 0, 1, aboveWidth - 1, why).value_or(0) : 0;
+            int h = w > 0 ? Whole(r, "height", 0, 1, aboveHeight - 1, why).value_or(0) : 0;
+            auto file = r.is_object() ? r.find("file") : r.end();
+            if (h <= 0 || file == r.end() || !file->is_string() || !InsideFolder(file->get<std::string>()))
+            {
+                why = "a \"smaller\" raster needs a file inside the sprite folder and a width and height below the "
+                      "picture's" +
+                      (why.empty() ? std::string() : " (" + why + ")");
+                return std::nullopt;
+            }
+            entry.smaller.push_back({dir / file->get<std::string>(), w, h});
+            aboveWidth = w;
+            aboveHeight = h;
+        }
+    }
     return entry;
 }
 

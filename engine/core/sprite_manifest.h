@@ -2,7 +2,7 @@
 // The art build's description of its sprites, sprites/manifest.json under
 // the asset root: { "sprites": { PATH: { "width", "height", "frameWidth",
 // "frameHeight", "frameCount", "pixelsPerUnit", "pivot": [x, y],
-// "border": [l, t, r, b], "frames": [NAME...], "file" } } }. The renderer's
+// "border": [l, t, r, b], "frames": [NAME...], "file", "smaller" } } }. The renderer's
 // sprite library and the animator's catalog both read it through here, so
 // every value is checked once, before any memory is spent on it: sizes and
 // frame counts are bounded (and the frames must fit the image), numbers must
@@ -55,6 +55,15 @@ struct SpriteManifestEntry
     SpriteInfo info;
     // The PNG, inside the sprite folder.
     std::filesystem::path file;
+    // The same single picture rasterised smaller ("smaller": [{"file", "width", "height"}], largest first), for
+    // screens that need fewer pixels than `file` has.
+    struct Raster
+    {
+        std::filesystem::path file;
+        int width = 0;
+        int height = 0;
+    };
+    std::vector<Raster> smaller;
 };
 
 class SpriteManifest

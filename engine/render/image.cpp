@@ -447,20 +447,13 @@ Image Resample(const Image& source, PixelRect part, int width, int height)
     return out;
 }
 
-Image ResampleSliced(const Image& source, PixelRect part, const int border[4], float borderScale, int width, int height)
+SliceBands CutSlices(PixelRect part, const int border[4], float borderScale, int width, int height)
 {
-    part = Clip(source, part);
-    Image out(width, height);
-    if (out.empty() || part.width <= 0 || part.height <= 0)
-    {
-        return out;
-    }
     // Source columns and rows of the three bands each way.
     int sl = std::clamp(border[0], 0, part.width), sr = std::clamp(border[2], 0, part.width - sl);
     int st = std::clamp(border[1], 0, part.height), sb = std::clamp(border[3], 0, part.height - st);
     auto scaled = [borderScale](int v) { return static_cast<int>(std::lround(v * borderScale)); };
     int dl = scaled(sl), dr = scaled(sr), dt = scaled(st), db = scaled(sb);
-    // A box smaller than its borders shrinks the borders in proportion.
     if (dl + dr > width)
     {
         float k = static_cast<float>(width) / static_cast<float>(dl + dr);
@@ -473,16 +466,43 @@ Image ResampleSliced(const Image& source, PixelRect part, const int border[4], f
         dt = static_cast<int>(dt * k);
         db = height - dt;
     }
-    int sx[4] = {part.x, part.x + sl, part.x + part.width - sr, part.x + part.width};
-    int sy[4] = {part.y, part.y + st, part.y + part.height - sb, part.y + part.height};
-    int dx[4] = {0, dl, width - dr, width};
-    int dy[4] = {0, dt, height - db, height};
+    return {{part.x, part.x + sl, part.x + part.width - sr, part.x + part.width},
+            {part.y, part.y + st, part.y + part.height - sb, part.y + part.height},
+            {0, dl, width - dr, width},
+            {0, dt, height - db, height}};
+}
+
+bool IsUniformAlong(const Image& image, PixelRect part, bool alongX)
+{
+    part = Clip(image, part);
+    for (int y = part.y; y < part.y + part.height; ++y)
+    {
+        for (int x = part.x; x < part.x + part.width; ++x)
+        {
+            if (image.At(x, y) != (alongX ? image.At(part.x, y) : image.At(x, part.y)))
+            {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+Image ResampleSliced(const Image& source, PixelRect part, const int border[4], float borderScale, int width, int height)
+{
+    part = Clip(source, part);
+    Image out(width, height);
+    if (out.empty() || part.width <= 0 || part.height <= 0)
+    {
+        return out;
+    }
+    SliceBands b = CutSlices(part, border, borderScale, width, height);
     for (int row = 0; row < 3; ++row)
     {
         for (int col = 0; col < 3; ++col)
         {
-            ResampleInto(source, {sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]}, out,
-                         {dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]});
+            ResampleInto(source, {b.sx[col], b.sy[row], b.sx[col + 1] - b.sx[col], b.sy[row + 1] - b.sy[row]}, out,
+                         {b.dx[col], b.dy[row], b.dx[col + 1] - b.dx[col], b.dy[row + 1] - b.dy[row]});
         }
     }
     return out;

@@ -70,6 +70,22 @@ bool SavePng(const Image& image, const std::filesystem::path& file);
 // shrinking, linear when growing, weighted by alpha so that transparent
 // neighbours leave no dark fringe.
 Image Resample(const Image& source, PixelRect part, int width, int height);
+// Where a nine-slice cuts: the edges of its three bands each way, in the
+// source (absolute pixels of the image, from the part's left or top) and in a
+// width × height destination (from 0). Band i runs from [i] to [i + 1].
+struct SliceBands
+{
+    int sx[4];
+    int sy[4];
+    int dx[4];
+    int dy[4];
+};
+// Corners keep `border` (left, top, right, bottom pixels of the part, times
+// borderScale); a box smaller than its borders shrinks them in proportion.
+SliceBands CutSlices(PixelRect part, const int border[4], float borderScale, int width, int height);
+// Whether every row of `part` holds one colour (alongX), or every column
+// (!alongX): such a band looks the same stretched that way by repeating it.
+bool IsUniformAlong(const Image& image, PixelRect part, bool alongX);
 // A nine-slice: corners kept at `border` (left, top, right, bottom pixels of
 // the source part, times borderScale), edges and middle stretched.
 Image ResampleSliced(const Image& source, PixelRect part, const int border[4], float borderScale, int width,

@@ -71,6 +71,14 @@ void RenderSystem::SetTarget(RenderTarget* target)
     }
 }
 
+void RenderSystem::ReleaseUnusedTextures()
+{
+    if (renderer_)
+    {
+        renderer_->ReleaseUnused();
+    }
+}
+
 int RenderSystem::AddOverlay(int order, std::function<void(Renderer&)> draw)
 {
     int id = nextOverlayId_++;

@@ -71,6 +71,8 @@ class RenderSystem : public System
     }
     // Draws the next frame in full (after a resize or an expose).
     void Invalidate();
+    // The next frame drawn frees the textures it does not use (a dialog or an advert closed); see Renderer.
+    void ReleaseUnusedTextures();
 
     void Render() override;
     // Draws one frame now (what Render does when enabled and targeted).

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -28,6 +29,10 @@ constexpr int MAX_TEXTURE_SIDE = 8192;
 // A sprite asked at this many new sizes within a second (a scale tween)
 // draws scaled from its source size instead of being rescaled every frame.
 constexpr int CHURN_BUILDS = 6;
+// Textures kept for one frame and mirroring of a sprite at sizes other than
+// its source's: a new size past these replaces the one unused longest, or,
+// when all of them are on screen, draws scaled from the source.
+constexpr int MAX_SIZES = 4;
 
 uint8_t Channel(float v)
 {
@@ -52,15 +57,15 @@ struct StringHash
     }
 };
 
+// A texture of a sprite: one frame (or one of the nine parts of a nine-slice frame) at one size and mirroring.
 struct Variant
 {
     int frame = 0;
+    int piece = -1; // the part of a nine-slice (row * 3 + column), -1 for the whole frame
     int width = 0;
     int height = 0;
     bool flipX = false;
     bool flipY = false;
-    bool sliced = false;
-    float borderScale = 1.0f;
     bool opaque = false;
     SDL_Texture* texture = nullptr;
     uint64_t textureId = 0;
@@ -73,6 +78,9 @@ struct SpriteCache
     std::vector<Variant> variants;
     long windowStart = 0;
     int buildsInWindow = 0;
+    // Per frame of a nine-slice, which parts may be stretched from their source size: bit N for part N being one
+    // colour along each row (stretched across), bit 9 + N along each column (stretched down); empty until known.
+    std::vector<std::optional<uint32_t>> stretchable;
 };
 
 struct TextEntry
@@ -101,6 +109,11 @@ struct Command
     uint8_t r = 255, g = 255, b = 255, a = 255;
     bool blend = false;
     SDL_Rect rect{};
+    // COPY: the part of the texture (all of it when empty), and the point the
+    // copy turns about, from the rect's corner (its middle when `pivoted` is off).
+    SDL_Rect src{};
+    bool pivoted = false;
+    SDL_Point pivot{};
     float angle = 0.0f;
     uint64_t textureId = 0;
     SDL_Texture* texture = nullptr;
@@ -109,7 +122,8 @@ struct Command
     {
         return kind == o.kind && r == o.r && g == o.g && b == o.b && a == o.a && blend == o.blend &&
                rect.x == o.rect.x && rect.y == o.rect.y && rect.w == o.rect.w && rect.h == o.rect.h &&
-               angle == o.angle && textureId == o.textureId;
+               src.x == o.src.x && src.y == o.src.y && src.w == o.src.w && src.h == o.src.h && pivoted == o.pivoted &&
+               pivot.x == o.pivot.x && pivot.y == o.pivot.y && angle == o.angle && textureId == o.textureId;
     }
 };
 } // namespace
@@ -127,6 +141,7 @@ struct Renderer::Impl
     std::vector<Command> commands; // this frame's, being recorded
     std::vector<Command> shown;    // the last frame carried out
     bool invalid = true;           // the next frame is carried out whatever it holds
+    bool releaseUnused = false;    // the next frame drawn drops every texture it did not use
 
     ~Impl()
     {
@@ -180,11 +195,12 @@ struct Renderer::Impl
             if (c.angle != 0.0f)
             {
                 // SDL turns clockwise on screen; ours is counter-clockwise.
-                SDL_RenderCopyEx(sdl, c.texture, nullptr, &c.rect, -c.angle, nullptr, SDL_FLIP_NONE);
+                SDL_RenderCopyEx(sdl, c.texture, c.src.w > 0 ? &c.src : nullptr, &c.rect, -c.angle,
+                                 c.pivoted ? &c.pivot : nullptr, SDL_FLIP_NONE);
             }
             else
             {
-                SDL_RenderCopy(sdl, c.texture, nullptr, &c.rect);
+                SDL_RenderCopy(sdl, c.texture, c.src.w > 0 ? &c.src : nullptr, &c.rect);
             }
             break;
         }
@@ -209,12 +225,16 @@ struct Renderer::Impl
         return t;
     }
 
-    Variant* FindVariant(SpriteCache& cache, int frame, int w, int h, bool fx, bool fy, bool sliced, float bs)
+    static bool SamePart(const Variant& a, const Variant& b)
+    {
+        return a.frame == b.frame && a.piece == b.piece && a.flipX == b.flipX && a.flipY == b.flipY;
+    }
+
+    Variant* FindVariant(SpriteCache& cache, const Variant& key)
     {
         for (auto& v : cache.variants)
         {
-            if (v.frame == frame && v.width == w && v.height == h && v.flipX == fx && v.flipY == fy &&
-                v.sliced == sliced && (!sliced || v.borderScale == bs))
+            if (SamePart(v, key) && v.width == key.width && v.height == key.height)
             {
                 return &v;
             }
@@ -222,9 +242,46 @@ struct Renderer::Impl
         return nullptr;
     }
 
-    void Trim()
+    // Whether the sprite has a texture of the same part and mirroring at another size.
+    static bool HasOtherSize(const SpriteCache& cache, const Variant& made)
     {
-        long cutoff = frame - KEEP_FRAMES;
+        return std::any_of(cache.variants.begin(), cache.variants.end(),
+                           [&](const Variant& v) { return SamePart(v, made); });
+    }
+
+    // Makes room for one more size of a part and mirroring of a sprite: false when every size it has is on
+    // screen in this frame (the caller then draws from the source size, which needs no room).
+    bool RoomForSize(SpriteCache& cache, const Variant& key, int sourceWidth, int sourceHeight)
+    {
+        auto sameKey = [&](const Variant& v) {
+            return SamePart(v, key) && !(v.width == sourceWidth && v.height == sourceHeight);
+        };
+        int count = 0;
+        Variant* oldest = nullptr;
+        for (auto& v : cache.variants)
+        {
+            if (sameKey(v))
+            {
+                ++count;
+                oldest = !oldest || v.lastUsed < oldest->lastUsed ? &v : oldest;
+            }
+        }
+        if (count < MAX_SIZES)
+        {
+            return true;
+        }
+        if (oldest->lastUsed >= frame)
+        {
+            return false;
+        }
+        SDL_DestroyTexture(oldest->texture);
+        cache.variants.erase(cache.variants.begin() + (oldest - cache.variants.data()));
+        return true;
+    }
+
+    // Drops the textures last used before frame `cutoff`.
+    void Trim(long cutoff)
+    {
         for (auto it = sprites.begin(); it != sprites.end();)
         {
             auto& vs = it->second.variants;
@@ -271,6 +328,7 @@ void Renderer::BeginFrame()
 {
     Impl& m = *impl_;
     ++m.frame;
+    SpriteLibrary::FitToScreen(width(), height());
     int cachedSprites = 0;
     for (const auto& [path, cache] : m.sprites)
     {
@@ -307,9 +365,14 @@ bool Renderer::EndFrame()
         m.invalid = false;
     }
     stats_.changed = changed;
-    if (m.frame % TRIM_EVERY == 0)
+    if (m.releaseUnused)
     {
-        m.Trim();
+        m.releaseUnused = false;
+        m.Trim(m.frame);
+    }
+    else if (m.frame % TRIM_EVERY == 0)
+    {
+        m.Trim(m.frame - KEEP_FRAMES);
     }
     return changed;
 }
@@ -317,6 +380,11 @@ bool Renderer::EndFrame()
 void Renderer::Invalidate()
 {
     impl_->invalid = true;
+}
+
+void Renderer::ReleaseUnused()
+{
+    impl_->releaseUnused = true;
 }
 
 void Renderer::SetClip(const RectF& rect)
@@ -430,63 +498,173 @@ bool Renderer::DrawSprite(const SpriteDraw& d)
     int frame = std::clamp(d.frame, 0, std::max(sprite->info.frameCount, 1) - 1);
     PixelRect part = sprite->FrameRect(frame);
     bool sliced = d.sliced && sprite->info.sliced();
-    // Normally the texture is made at the drawn size; a sprite whose size
-    // keeps changing, or one too large for a texture, draws scaled.
+    // Normally each texture is made at the size it is drawn at. A sprite whose size keeps changing, or one too
+    // large for a texture, draws scaled from its source size instead.
     bool churning = !repeatableFrames_ && cache.buildsInWindow >= CHURN_BUILDS;
-    bool atSourceSize = !sliced && (churning || w > MAX_TEXTURE_SIDE || h > MAX_TEXTURE_SIDE);
-    int tw = atSourceSize ? part.width : w;
-    int th = atSourceSize ? part.height : h;
-    if (tw > MAX_TEXTURE_SIDE || th > MAX_TEXTURE_SIDE)
+    bool tooLarge = w > MAX_TEXTURE_SIDE || h > MAX_TEXTURE_SIDE;
+
+    // What is drawn: the whole frame, or the nine parts of a nine-slice frame, each from a part of the picture
+    // (`from`, image pixels) to a place in the drawn box (`to`, from its corner, before mirroring), through a
+    // texture made at `size` (the place's size, or less when the texture is stretched to it).
+    struct Part
     {
-        return false;
-    }
-    float bs = sliced ? d.borderScale : 1.0f;
-    Variant* v = m.FindVariant(cache, frame, tw, th, d.flipX, d.flipY, sliced, bs);
-    if (!v)
+        PixelRect from;
+        SDL_Rect to;
+        int piece = -1;
+        int width = 0;
+        int height = 0;
+        SDL_Rect src{}; // within the texture; empty for all of it
+    };
+    Part parts[9];
+    int count = 0;
+    if (!sliced)
     {
-        Image scaled = sliced ? ResampleSliced(sprite->image, part, sprite->info.border.data(), bs, tw, th)
-                              : Resample(sprite->image, part, tw, th);
-        if (d.flipX)
-        {
-            FlipHorizontal(scaled);
-        }
-        if (d.flipY)
-        {
-            FlipVertical(scaled);
-        }
-        Variant made;
-        made.frame = frame;
-        made.width = tw;
-        made.height = th;
-        made.flipX = d.flipX;
-        made.flipY = d.flipY;
-        made.sliced = sliced;
-        made.borderScale = bs;
-        made.opaque = scaled.IsOpaque();
-        made.texture = m.MakeTexture(scaled, made.opaque);
-        if (!made.texture)
-        {
-            return false;
-        }
-        made.textureId = m.nextTextureId++;
-        if (!atSourceSize)
-        {
-            ++cache.buildsInWindow;
-        }
-        ++stats_.spriteBuilds;
-        cache.variants.push_back(made);
-        v = &cache.variants.back();
+        bool atSource = churning || tooLarge;
+        parts[count++] = {part, {0, 0, w, h}, -1, atSource ? part.width : w, atSource ? part.height : h, {}};
     }
-    v->lastUsed = m.frame;
+    else
+    {
+        SliceBands b = CutSlices(part, sprite->info.border.data(), d.borderScale, w, h);
+        if (churning || tooLarge)
+        {
+            // One texture of the frame at its source size, its bands stretched to theirs.
+            for (int row = 0; row < 3; ++row)
+            {
+                for (int col = 0; col < 3; ++col)
+                {
+                    SDL_Rect from{b.sx[col] - part.x, b.sy[row] - part.y, b.sx[col + 1] - b.sx[col],
+                                  b.sy[row + 1] - b.sy[row]};
+                    SDL_Rect to{b.dx[col], b.dy[row], b.dx[col + 1] - b.dx[col], b.dy[row + 1] - b.dy[row]};
+                    if (d.flipX)
+                    {
+                        from.x = part.width - from.x - from.w;
+                    }
+                    if (d.flipY)
+                    {
+                        from.y = part.height - from.y - from.h;
+                    }
+                    parts[count++] = {part, to, -1, part.width, part.height, from};
+                }
+            }
+        }
+        else
+        {
+            // Each part at its own size; one that is a single colour along the way it stretches is made at its
+            // source length that way and stretched, which looks the same (a panel's edges and middle), so any
+            // size of the panel shares those textures.
+            if (cache.stretchable.size() != static_cast<size_t>(std::max(sprite->info.frameCount, 1)))
+            {
+                cache.stretchable.assign(static_cast<size_t>(std::max(sprite->info.frameCount, 1)), std::nullopt);
+            }
+            std::optional<uint32_t>& known = cache.stretchable[static_cast<size_t>(frame)];
+            if (!known)
+            {
+                uint32_t bits = 0;
+                for (int piece = 0; piece < 9; ++piece)
+                {
+                    int row = piece / 3, col = piece % 3;
+                    PixelRect from{b.sx[col], b.sy[row], b.sx[col + 1] - b.sx[col], b.sy[row + 1] - b.sy[row]};
+                    if (col == 1 && IsUniformAlong(sprite->image, from, true))
+                    {
+                        bits |= 1u << piece;
+                    }
+                    if (row == 1 && IsUniformAlong(sprite->image, from, false))
+                    {
+                        bits |= 1u << (9 + piece);
+                    }
+                }
+                known = bits;
+            }
+            for (int piece = 0; piece < 9; ++piece)
+            {
+                int row = piece / 3, col = piece % 3;
+                PixelRect from{b.sx[col], b.sy[row], b.sx[col + 1] - b.sx[col], b.sy[row + 1] - b.sy[row]};
+                SDL_Rect to{b.dx[col], b.dy[row], b.dx[col + 1] - b.dx[col], b.dy[row + 1] - b.dy[row]};
+                bool acrossX = (*known >> piece) & 1u, downY = (*known >> (9 + piece)) & 1u;
+                parts[count++] = {from, to, piece, acrossX ? from.width : to.w, downY ? from.height : to.h, {}};
+            }
+        }
+    }
+
     Command c;
     c.kind = Command::Kind::COPY;
     c.r = Channel(d.tint.r), c.g = Channel(d.tint.g), c.b = Channel(d.tint.b), c.a = Channel(d.tint.a);
-    c.blend = !(v->opaque && c.a == 255);
-    c.rect = dst;
     c.angle = rotated ? angle : 0.0f;
-    c.texture = v->texture;
-    c.textureId = v->textureId;
-    m.commands.push_back(c);
+    for (int i = 0; i < count; ++i)
+    {
+        Part& p = parts[i];
+        bool ofTexture = p.src.w != 0 || p.src.h != 0;
+        if (p.from.width <= 0 || p.from.height <= 0 || p.to.w <= 0 || p.to.h <= 0 || p.width <= 0 || p.height <= 0 ||
+            (ofTexture && (p.src.w <= 0 || p.src.h <= 0)))
+        {
+            continue;
+        }
+        Variant key;
+        key.frame = frame, key.piece = p.piece, key.width = p.width, key.height = p.height;
+        key.flipX = d.flipX, key.flipY = d.flipY;
+        Variant* v = m.FindVariant(cache, key);
+        bool atSource = p.width == p.from.width && p.height == p.from.height;
+        if (!v && !atSource && !repeatableFrames_ && !m.RoomForSize(cache, key, p.from.width, p.from.height))
+        {
+            // Every size it has is on screen now: this one draws stretched from the source.
+            key.width = p.width = p.from.width;
+            key.height = p.height = p.from.height;
+            atSource = true;
+            v = m.FindVariant(cache, key);
+        }
+        if (p.width > MAX_TEXTURE_SIDE || p.height > MAX_TEXTURE_SIDE)
+        {
+            continue;
+        }
+        if (!v)
+        {
+            Image scaled = Resample(sprite->image, p.from, p.width, p.height);
+            if (d.flipX)
+            {
+                FlipHorizontal(scaled);
+            }
+            if (d.flipY)
+            {
+                FlipVertical(scaled);
+            }
+            Variant made = key;
+            made.opaque = scaled.IsOpaque();
+            made.texture = m.MakeTexture(scaled, made.opaque);
+            if (!made.texture)
+            {
+                return false;
+            }
+            made.textureId = m.nextTextureId++;
+            // Only a new size counts towards churning: the first look at each frame of an animation does not.
+            if (!atSource && Impl::HasOtherSize(cache, made))
+            {
+                ++cache.buildsInWindow;
+            }
+            ++stats_.spriteBuilds;
+            cache.variants.push_back(made);
+            v = &cache.variants.back();
+        }
+        v->lastUsed = m.frame;
+        SDL_Rect to = p.to;
+        if (d.flipX)
+        {
+            to.x = w - to.x - to.w;
+        }
+        if (d.flipY)
+        {
+            to.y = h - to.y - to.h;
+        }
+        Command piece = c;
+        piece.blend = !(v->opaque && c.a == 255);
+        piece.texture = v->texture;
+        piece.textureId = v->textureId;
+        piece.src = p.src;
+        piece.rect = {dst.x + to.x, dst.y + to.y, to.w, to.h};
+        // A part turns about the middle of the whole box.
+        piece.pivoted = rotated && count > 1;
+        piece.pivot = {w / 2 - to.x, h / 2 - to.y};
+        m.commands.push_back(piece);
+    }
     ++stats_.sprites;
     return true;
 }

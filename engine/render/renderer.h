@@ -6,7 +6,10 @@
 // Coordinates are output pixels from the top-left corner. Each sprite is
 // scaled once to the size it is drawn at and kept as a texture in the
 // target's pixel format, so a frame is plain unscaled blits; rendered text
-// is kept the same way. Entries unused for a few seconds are dropped.
+// is kept the same way. Entries unused for a few seconds are dropped, and a
+// sprite keeps a few sizes at most: one whose size keeps changing (a dialog
+// popping up) draws scaled from its source, a nine-slice from its source's
+// nine parts, until it settles.
 //
 // Drawing calls between BeginFrame and EndFrame are recorded; EndFrame
 // carries them out only when they differ from the last frame carried out,
@@ -119,6 +122,9 @@ class Renderer
     }
     // Frees every cached texture (they are rebuilt on demand).
     void ClearCaches();
+    // The next frame drawn frees every texture it does not use (a dialog closed: its pictures go at once
+    // rather than after the few seconds an unused texture is otherwise kept).
+    void ReleaseUnused();
 
     // On: every sprite is made at the size it is drawn at, whatever sizes it had in the frames drawn before, so
     // a frame's picture depends on that frame alone (the tools save frames that are compared byte for byte).

@@ -5,6 +5,7 @@
 #include "engine/core/sprite_manifest.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -19,6 +20,7 @@ struct Entry
     bool loadTried = false;
     std::unique_ptr<Sprite> sprite; // set once decoded (or added)
     std::filesystem::path file;
+    std::vector<SpriteManifestEntry::Raster> smaller; // the same picture in fewer pixels, largest first
 };
 
 struct State
@@ -28,6 +30,9 @@ struct State
     std::map<std::string, Entry, std::less<>> entries;
     std::set<std::string, std::less<>> reportedMissing;
     unsigned nextVersion = 1;
+    // The largest screen drawn on (0: none yet, pictures are kept whole).
+    int screenWidth = 0;
+    int screenHeight = 0;
 };
 
 State& S()
@@ -70,28 +75,95 @@ void ReadManifest()
         entry.info = std::move(m.info);
         entry.fromManifest = true;
         entry.file = std::move(m.file);
+        entry.smaller = std::move(m.smaller);
         s.entries.insert_or_assign(path, std::move(entry));
     }
 }
 
-// Fills in what the image itself says and what was left unset.
-void Complete(SpriteInfo& info, const Image& image)
+// Fills in what the image itself says (its size as rasterised: `width` x `height`) and what was left unset.
+void Complete(SpriteInfo& info, int width, int height)
 {
-    info.width = image.width;
-    info.height = image.height;
+    info.width = width;
+    info.height = height;
     info.frameCount = std::clamp(info.frameCount, 1, SpriteManifest::MAX_FRAMES);
-    if (info.frameWidth <= 0 || static_cast<long long>(info.frameWidth) * info.frameCount > image.width)
+    if (info.frameWidth <= 0 || static_cast<long long>(info.frameWidth) * info.frameCount > width)
     {
-        info.frameWidth = image.width / info.frameCount;
+        info.frameWidth = width / info.frameCount;
     }
-    if (info.frameHeight <= 0 || info.frameHeight > image.height)
+    if (info.frameHeight <= 0 || info.frameHeight > height)
     {
-        info.frameHeight = image.height;
+        info.frameHeight = height;
     }
     if (!(info.pixelsPerUnit > 0.0f))
     {
         info.pixelsPerUnit = 100.0f;
     }
+}
+
+// The size a single picture of width x height pixels is kept at for the largest screen drawn on: the smallest
+// that covers that screen, when the picture is larger than it both ways; else its own.
+std::pair<int, int> ScreenFit(const SpriteInfo& info, int width, int height)
+{
+    const State& s = S();
+    if (s.screenWidth <= 0 || info.frameCount > 1 || info.sliced() || width <= s.screenWidth ||
+        height <= s.screenHeight)
+    {
+        return {width, height};
+    }
+    double k = std::max(static_cast<double>(s.screenWidth) / width, static_cast<double>(s.screenHeight) / height);
+    return {std::min(width, static_cast<int>(std::ceil(width * k - 1e-6))),
+            std::min(height, static_cast<int>(std::ceil(height * k - 1e-6)))};
+}
+
+// Decodes the entry's picture for the screen and completes `info` (the entry's) from it: the smallest raster
+// that still covers the size the picture is kept at, scaled down to that size when it is larger still. The
+// sizes as rasterised stay in `info`, as they place the sprite in the world. Nothing when it cannot be decoded.
+std::optional<Image> DecodeForScreen(std::string_view path, const Entry& entry, SpriteInfo& info)
+{
+    const SpriteManifestEntry::Raster* chosen = nullptr;
+    if (info.width > 0 && info.height > 0)
+    {
+        auto [needWidth, needHeight] = ScreenFit(info, info.width, info.height);
+        std::error_code ec;
+        for (const auto& raster : entry.smaller)
+        {
+            if (raster.width >= needWidth && raster.height >= needHeight &&
+                std::filesystem::is_regular_file(raster.file, ec))
+            {
+                chosen = &raster;
+            }
+        }
+    }
+    std::optional<Image> image;
+    if (chosen)
+    {
+        image = LoadImage(chosen->file);
+        if (image && (image->width != chosen->width || image->height != chosen->height))
+        {
+            Log::Error("Sprite '" + std::string(path) + "': " + chosen->file.string() +
+                       " is not the size the manifest gives; decoding " + entry.file.string());
+            image.reset();
+        }
+    }
+    if (image)
+    {
+        Complete(info, info.width, info.height);
+    }
+    else
+    {
+        image = LoadImage(entry.file);
+        if (!image)
+        {
+            return std::nullopt;
+        }
+        Complete(info, image->width, image->height);
+    }
+    auto [w, h] = ScreenFit(info, info.width, info.height);
+    if (image->width > w && image->height > h)
+    {
+        image = Resample(*image, {0, 0, image->width, image->height}, w, h);
+    }
+    return image;
 }
 
 void ReportMissing(std::string_view path, const std::string& why)
@@ -126,7 +198,7 @@ Entry* Lookup(std::string_view path, bool decode)
         it = s.entries.emplace(std::string(path), std::move(entry)).first;
     }
     Entry& entry = it->second;
-    if (decode && !entry.sprite && !entry.loadTried)
+    if (decode && !entry.loadTried)
     {
         entry.loadTried = true;
         std::error_code ec;
@@ -137,20 +209,24 @@ Entry* Lookup(std::string_view path, bool decode)
             ReportMissing(path, " (no file " + entry.file.string() + ")");
             return nullptr;
         }
-        std::optional<Image> image = LoadImage(entry.file);
+        SpriteInfo info = entry.info;
+        std::optional<Image> image = DecodeForScreen(path, entry, info);
         if (!image)
         {
             ReportMissing(path, " (cannot decode " + entry.file.string() + ")");
             return nullptr;
         }
-        auto sprite = std::make_unique<Sprite>();
-        sprite->path = std::string(path);
-        sprite->info = entry.info;
-        Complete(sprite->info, *image);
-        sprite->image = std::move(*image);
-        sprite->version = s.nextVersion++;
-        entry.info = sprite->info;
-        entry.sprite = std::move(sprite);
+        // Kept in place when decoded again for a larger screen, so a pointer to it stays good.
+        if (!entry.sprite)
+        {
+            entry.sprite = std::make_unique<Sprite>();
+            entry.sprite->path = std::string(path);
+        }
+        Sprite& sprite = *entry.sprite;
+        sprite.info = info;
+        sprite.image = std::move(*image);
+        sprite.version = s.nextVersion++;
+        entry.info = sprite.info;
     }
     if (decode && !entry.sprite)
     {
@@ -162,6 +238,10 @@ Entry* Lookup(std::string_view path, bool decode)
 
 PixelRect Sprite::FrameRect(int index) const
 {
+    if (image.width != info.width || image.height != info.height)
+    {
+        return {0, 0, image.width, image.height}; // a single picture kept at a screen's size
+    }
     int count = std::max(info.frameCount, 1);
     int i = std::clamp(index, 0, count - 1);
     return {i * info.frameWidth, 0, info.frameWidth, info.frameHeight};
@@ -221,7 +301,7 @@ void SpriteLibrary::Add(std::string path, Image image, SpriteInfo info)
     auto sprite = std::make_unique<Sprite>();
     sprite->path = path;
     sprite->info = std::move(info);
-    Complete(sprite->info, image);
+    Complete(sprite->info, image.width, image.height);
     sprite->image = std::move(image);
     sprite->version = s.nextVersion++;
     Entry entry;
@@ -238,6 +318,27 @@ void SpriteLibrary::Remove(std::string_view path)
     if (auto it = s.entries.find(path); it != s.entries.end())
     {
         s.entries.erase(it);
+    }
+}
+
+void SpriteLibrary::FitToScreen(int width, int height)
+{
+    State& s = S();
+    if (width <= s.screenWidth && height <= s.screenHeight)
+    {
+        return;
+    }
+    s.screenWidth = std::max(s.screenWidth, width);
+    s.screenHeight = std::max(s.screenHeight, height);
+    // Pictures kept smaller than the new screen needs are decoded again when next used.
+    for (auto& [path, entry] : s.entries)
+    {
+        const Sprite* sprite = entry.sprite.get();
+        if (sprite && !entry.file.empty() &&
+            (sprite->image.width != sprite->info.width || sprite->image.height != sprite->info.height))
+        {
+            entry.loadTried = false;
+        }
     }
 }
 

@@ -4,7 +4,9 @@
 // describes it in sprites/manifest.json (pixel size, pixels per world unit,
 // pivot, frames laid out left to right, nine-slice border). A PNG without a
 // manifest entry is one frame of 100 pixels per unit, pivot in the middle.
-// Images are decoded on first use and kept for the run of the process.
+// Images are decoded on first use and kept for the run of the process; a
+// picture larger than the screen both ways is kept at the size that covers
+// the screen (see FitToScreen).
 #include "engine/core/sprite_manifest.h"
 #include "engine/render/image.h"
 
@@ -21,6 +23,8 @@ struct Sprite
 {
     std::string path;
     SpriteInfo info;
+    // The pixels: as `info` describes them, or, for a picture kept at a screen's size, fewer (info keeps the
+    // sizes as rasterised, which place the sprite in the world).
     Image image;
     // Changes when the sprite under this path is replaced, so caches rebuild.
     unsigned version = 0;
@@ -48,6 +52,11 @@ class SpriteLibrary
     // replaces any sprite of that path. Unset frame sizes mean one frame.
     static void Add(std::string path, Image image, SpriteInfo info = {});
     static void Remove(std::string_view path);
+    // The largest screen drawn on so far (the renderer tells every frame). A single picture, not a sheet or a
+    // nine-slice, larger than it both ways is decoded and then kept at the smallest size that covers it: a
+    // 2560 x 1440 background is held at 1280 x 720 for a 1280 x 720 window, drawn there as before. A larger
+    // screen later has such pictures decoded again at its size.
+    static void FitToScreen(int width, int height);
     // Forgets everything; the manifest is read again on the next look-up.
     static void Reset();
 };

@@ -352,6 +352,14 @@ void LocalAdvertisingView::Sync()
     if (interstitial_)
     {
         InterstitialWidgets& w = *interstitial_;
+        if (!shown && w.root && w.root->activeSelf())
+        {
+            // Closed: the next frame drawn lets go of its full-screen pictures.
+            if (auto* render = runtime().GetSystem<RenderSystem>())
+            {
+                render->ReleaseUnusedTextures();
+            }
+        }
         SetShown(w.root, shown != nullptr);
         if (shown)
         {

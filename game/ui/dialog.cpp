@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/render/render_system.h"
 #include "game/ui/dialog_animation.h"
 #include "game/ui/dialog_group.h"
 
@@ -62,6 +63,14 @@ void Dialog::Open()
 
 void Dialog::Close()
 {
+    if (gameObject().activeSelf())
+    {
+        // Its pictures go with it, not a few seconds later.
+        if (auto* render = gameObject().runtime().GetSystem<engine::RenderSystem>())
+        {
+            render->ReleaseUnusedTextures();
+        }
+    }
     gameObject().SetActive(false);
 }
 

@@ -57,13 +57,22 @@ struct CurlHttpClient::Transfer
 
 CurlHttpClient::CurlHttpClient(Limits limits) : limits_(limits)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    multi_ = curl_multi_init();
-    if (!multi_)
+}
+
+bool CurlHttpClient::Started()
+{
+    if (!startTried_)
     {
-        Log::Error("HTTP: libcurl could not start; downloads fail");
+        startTried_ = true;
+        static std::once_flag once;
+        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        multi_ = curl_multi_init();
+        if (!multi_)
+        {
+            Log::Error("HTTP: libcurl could not start; downloads fail");
+        }
     }
+    return multi_ != nullptr;
 }
 
 CurlHttpClient::~CurlHttpClient()
@@ -102,7 +111,7 @@ HttpRequest CurlHttpClient::Get(const std::string& url, Handler handler)
     {
         t->response.error = "not an http or https URL";
     }
-    else if (!multi_ || (t->easy = curl_easy_init()) == nullptr)
+    else if (!Started() || (t->easy = curl_easy_init()) == nullptr)
     {
         t->response.error = "libcurl could not start a transfer";
     }

@@ -45,8 +45,13 @@ class CurlHttpClient : public HttpClient
     void Drop(Transfer& transfer);
 
     Limits limits_;
-    // A CURLM handle (libcurl stays private to this file's source).
+    // Starts libcurl on the first request (its TLS libraries cost a few megabytes of memory, which a run that
+    // fetches nothing never spends); false when it cannot start.
+    bool Started();
+
+    // A CURLM handle (libcurl stays private to this file's source), made by Started.
     void* multi_ = nullptr;
+    bool startTried_ = false;
     std::vector<std::unique_ptr<Transfer>> transfers_;
 };
 

@@ -126,7 +126,11 @@ TEST_F(SpriteLibraryTest, ManifestEntriesBeyondTheBoundsAreLeftOut)
         "Chars/escape": {"file": "../../../../etc/passwd"},
         "Chars/absolute": {"file": "/etc/passwd"},
         "Chars/names": {"frameCount": 1, "frames": ["a", "b"]},
-        "Chars/pivot": {"pivot": [1e300, 0]}}})");
+        "Chars/pivot": {"pivot": [1e300, 0]},
+        "Chars/smallout": {"width": 40, "height": 40, "smaller": [{"file": "../x.png", "width": 20, "height": 20}]},
+        "Chars/smallbig": {"width": 40, "height": 40, "smaller": [{"file": "Chars/ok.png", "width": 40, "height": 20}]},
+        "Chars/smallsheet": {"width": 40, "height": 20, "frameCount": 2,
+                             "smaller": [{"file": "Chars/ok.png", "width": 20, "height": 10}]}}})");
     struct Case
     {
         const char* path;
@@ -141,6 +145,9 @@ TEST_F(SpriteLibraryTest, ManifestEntriesBeyondTheBoundsAreLeftOut)
         {"Chars/absolute", "\"file\" must name a file inside the sprite folder"},
         {"Chars/names", "2 frame names for 1 frames"},
         {"Chars/pivot", "\"pivot\" must be two finite numbers"},
+        {"Chars/smallout", "a \"smaller\" raster needs a file inside the sprite folder"},
+        {"Chars/smallbig", "a \"smaller\" raster needs a file inside the sprite folder and a width and height below"},
+        {"Chars/smallsheet", "\"smaller\" must list rasters of a single picture"},
     };
     EXPECT_EQ(SpriteLibrary::Paths(), std::vector<std::string>{"Chars/ok"});
     auto catalog = engine::ManifestSpriteCatalog::LoadDefault();
@@ -148,11 +155,74 @@ TEST_F(SpriteLibraryTest, ManifestEntriesBeyondTheBoundsAreLeftOut)
     for (const Case& c : refused)
     {
         EXPECT_TRUE(log.Contains(std::string("sprite '") + c.path + "' left out: " + c.reason)) << c.path << "\n"
-                                                                                               << log.Dump();
+                                                                                                << log.Dump();
         EXPECT_EQ(SpriteLibrary::Info(c.path), nullptr) << c.path;
         EXPECT_FALSE(catalog->FrameCount(c.path).has_value()) << c.path;
     }
     EXPECT_NE(SpriteLibrary::Find("Chars/ok"), nullptr);
+}
+
+// A single picture larger than the screen both ways is kept at the size that covers the screen, from the smallest
+// raster that still does; a larger screen later has it decoded again; sheets and nine-slices stay whole.
+TEST_F(SpriteLibraryTest, APictureLargerThanTheScreenIsKeptAtTheSizeThatCoversIt)
+{
+    auto save = [&](const char* name, int w, int h, uint32_t colour) {
+        ASSERT_TRUE(engine::SavePng(Image(w, h, colour), dir.path() / "sprites/Chars" / name));
+    };
+    const uint32_t FULL = Image::Pack(200, 0, 0), HALF = Image::Pack(0, 200, 0);
+    save("sky.png", 400, 200, FULL);
+    save("sky@1x.png", 200, 100, HALF);
+    save("loose.png", 400, 200, FULL);
+    save("sheet.png", 800, 200, FULL);
+    Write("sprites/manifest.json", R"({"sprites": {
+        "Chars/sky": {"file": "Chars/sky.png", "width": 400, "height": 200, "pixelsPerUnit": 200,
+                      "smaller": [{"file": "Chars/sky@1x.png", "width": 200, "height": 100}]},
+        "Chars/sheet": {"file": "Chars/sheet.png", "width": 800, "height": 200, "frameCount": 2}}})");
+    struct Case
+    {
+        int screenWidth;
+        int screenHeight;
+        const char* path;
+        int width;
+        int height;
+        uint32_t colour; // which raster was decoded
+    };
+    const Case cases[] = {
+        {100, 100, "Chars/sky", 200, 100, HALF},   // the smaller raster covers 100 x 100 as it is
+        {100, 40, "Chars/sky", 100, 50, HALF},     // and is scaled down further
+        {300, 120, "Chars/sky", 300, 150, FULL},   // too small for this screen: the full one, scaled down
+        {300, 120, "Chars/loose", 300, 150, FULL}, // a PNG without an entry, the same way
+        {500, 120, "Chars/loose", 400, 200, FULL}, // narrower than the screen: kept whole
+        {300, 120, "Chars/sheet", 800, 200, FULL}, // a sheet: kept whole
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.path) + " on " + std::to_string(c.screenWidth) + "x" +
+                     std::to_string(c.screenHeight));
+        SpriteLibrary::Reset();
+        SpriteLibrary::FitToScreen(c.screenWidth, c.screenHeight);
+        const engine::Sprite* sprite = SpriteLibrary::Find(c.path);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->image.width, c.width);
+        EXPECT_EQ(sprite->image.height, c.height);
+        EXPECT_EQ(sprite->image.At(1, 1), c.colour);
+        engine::PixelRect whole = sprite->FrameRect(0);
+        EXPECT_EQ(whole.width, std::min(c.width, sprite->info.frameWidth));
+        EXPECT_EQ(sprite->info.width, c.path == std::string("Chars/sheet") ? 800 : 400)
+            << "the size as rasterised places it in the world";
+    }
+    // A larger screen: the same sprite, decoded again at its size.
+    SpriteLibrary::Reset();
+    SpriteLibrary::FitToScreen(100, 50);
+    const engine::Sprite* sky = SpriteLibrary::Find("Chars/sky");
+    ASSERT_NE(sky, nullptr);
+    unsigned version = sky->version;
+    EXPECT_EQ(sky->image.width, 100);
+    SpriteLibrary::FitToScreen(300, 150);
+    EXPECT_EQ(SpriteLibrary::Find("Chars/sky"), sky);
+    EXPECT_EQ(sky->image.width, 300);
+    EXPECT_NE(sky->version, version) << "caches of the old pixels rebuild";
+    EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 
 // An image is refused by the size its header gives, before a byte of it is decoded.
