@@ -128,6 +128,8 @@ game::CharacterGroup& BuildShopDialog(GameObject& canvas, game::MainMenu& menu)
     close.onClick.push_back([a = shop.root.GetComponent<game::DialogAnimation>()] { a->CloseAnimated(); });
     // The bottom banner advert shows while the shop is open.
     close.onClick.push_back(OnMenu([](game::MainMenu& m) { m.ShowAdmobBanner(false); }));
+    // The back key closes the shop as its close button does, the banner with it.
+    menu.shopDialog->onBack = [c = &close] { c->Press(); };
 
     // The gems owned, at the right of the tab row.
     engine::UiImage& pill =

@@ -53,9 +53,18 @@ std::optional<std::string> FileNameFor(const std::string& typed, std::string& re
     }
     const size_t cut = typed.find_last_of("/\\");
     std::string name = cut == std::string::npos ? typed : typed.substr(cut + 1);
+    // Spaces around the name are dropped; a name of spaces alone is no name.
+    const size_t first = name.find_first_not_of(' ');
+    name = first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(' ') - first + 1);
     if (name.empty())
     {
         name = LevelEditor::DEFAULT_FILE_NAME;
+    }
+    // A leading dot hides the file; these characters are refused by some storage.
+    if (name.front() == '.' || name.find_first_of(":*?\"<>|") != std::string::npos)
+    {
+        reason = "A file name cannot start with a dot or hold : * ? \" < > |";
+        return std::nullopt;
     }
     return name + ".json";
 }

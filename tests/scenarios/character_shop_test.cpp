@@ -5,7 +5,9 @@
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/time.h"
 #include "engine/platform/headless/headless_audio_backend.h"
+#include "engine/platform/headless/scripted_input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
@@ -179,6 +181,13 @@ TEST_F(CharacterShopTest, TheBottomBannerAdvertShowsWhileTheShopIsOpen)
     };
     EXPECT_TRUE(bottom());
     menu.Click("ShopDialog/Close", 30);
+    EXPECT_FALSE(menu.Shown("ShopDialog"));
+    EXPECT_FALSE(bottom());
+    // The back key closes it the same way.
+    menu.OpenShop();
+    ASSERT_TRUE(bottom());
+    engine::ScriptedInput::Of(h.runtime()).Back(engine::Time::frameCount());
+    h.Step(30);
     EXPECT_FALSE(menu.Shown("ShopDialog"));
     EXPECT_FALSE(bottom());
 }

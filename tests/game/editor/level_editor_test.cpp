@@ -90,6 +90,12 @@ TEST(LevelEditorFiles, TypedNamesGiveFilesDirectlyInTheDataFolder)
          ""},
         {std::string("a\0b", 3), ""},
         {"tab\there", ""},
+        {"   ", "level.json"},
+        {"  my level  ", "my level.json"},
+        {"..", ""},
+        {".hidden", ""},
+        {"a:b*c?", ""},
+        {"say \"hi\"", ""},
     };
     for (const Case& c : cases)
     {
