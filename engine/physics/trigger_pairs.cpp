@@ -18,6 +18,17 @@ uint64_t PhysicsWorld::TriggerPairs::Key(const Collider& a, const Collider& b)
     return (static_cast<uint64_t>(lo) << 32) | hi;
 }
 
+void PhysicsWorld::TriggerPairs::QueueExit(uint64_t key, const Touch& touch, ContactEvents& events)
+{
+    if (touch.toldA || touch.toldB)
+    {
+        ContactEvents::Event e = ContactEvents::Make(ContactEvents::Event::Kind::EXIT, key, *touch.a, *touch.b);
+        e.toA = touch.toldA;
+        e.toB = touch.toldB;
+        events.Queue(e);
+    }
+}
+
 PhysicsWorld::TriggerPairs::Pair PhysicsWorld::TriggerPairs::Ordered(Collider* a, Collider* b)
 {
     return a->serial_ < b->serial_ ? Pair{a, b} : Pair{b, a};
@@ -47,13 +58,7 @@ void PhysicsWorld::TriggerPairs::EndPairsOf(Collider& c, ContactEvents& events)
         Touch& t = it->second;
         if (t.a == &c || t.b == &c)
         {
-            if (t.toldA || t.toldB)
-            {
-                ContactEvents::Event e = ContactEvents::Make(ContactEvents::Event::Kind::EXIT, it->first, *t.a, *t.b);
-                e.toA = t.toldA;
-                e.toB = t.toldB;
-                events.Queue(e);
-            }
+            QueueExit(it->first, t, events);
             it = touching.erase(it);
         }
         else
@@ -158,13 +163,7 @@ void PhysicsWorld::TriggerPairs::Collect(ContactEvents& events)
         if (now->find(it->first) == now->end())
         {
             const Touch& t = it->second;
-            if (t.toldA || t.toldB)
-            {
-                ContactEvents::Event e = ContactEvents::Make(ContactEvents::Event::Kind::EXIT, it->first, *t.a, *t.b);
-                e.toA = t.toldA;
-                e.toB = t.toldB;
-                events.Queue(e);
-            }
+            QueueExit(it->first, t, events);
             it = touching.erase(it);
         }
         else

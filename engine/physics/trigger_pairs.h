@@ -35,6 +35,8 @@ struct PhysicsWorld::TriggerPairs
 
     // A pair's key: the two colliders' creation order, which fixes the order of events.
     static uint64_t Key(const Collider& a, const Collider& b);
+    // A pair that stops touching tells its end only to the sides that were told of its start.
+    static void QueueExit(uint64_t key, const Touch& touch, ContactEvents& events);
     static Pair Ordered(Collider* a, Collider* b);
     // Whether the layers of the two colliders meet (the layer collision matrix).
     static bool Collides(const Collider& a, const Collider& b);
