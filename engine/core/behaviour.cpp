@@ -27,6 +27,16 @@ std::string ClassName(const std::type_info& type)
 }
 } // namespace
 
+void Behaviour::Update()
+{
+    idleSteps_ |= IDLE_UPDATE;
+}
+
+void Behaviour::PhysicsStep()
+{
+    idleSteps_ |= IDLE_PHYSICS_STEP;
+}
+
 bool Behaviour::Require(bool isSet, const char* field) const
 {
     if (isSet)

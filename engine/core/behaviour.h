@@ -2,11 +2,15 @@
 // A behaviour is a component with steps the runtime calls: start (once,
 // before its first frame), per frame, physics step, contacts and pointer
 // events. A class that overrides a step replaces its base class's step;
-// nothing calls the base step for it.
+// nothing calls the base step for it. The base Update and PhysicsStep do
+// nothing: a behaviour that keeps them is called once and then left out of
+// those steps (the runtime's per-frame passes visit only behaviours with
+// work there).
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,13 +28,9 @@ class Behaviour : public Component
     virtual void Start()
     {
     }
-    virtual void Update()
-    {
-    }
+    virtual void Update();
     // Runs before each physics step (0, 1 or 2 times a frame).
-    virtual void PhysicsStep()
-    {
-    }
+    virtual void PhysicsStep();
     // Another collider entered / left one of this object's trigger colliders
     // (or this object's collider entered a trigger). Delivered after the
     // physics step, never while the world is locked.
@@ -92,7 +92,14 @@ class Behaviour : public Component
 
   private:
     friend class Runtime;
+    // The steps this behaviour has shown it leaves empty (the base's ran once), so the runtime stops calling them.
+    enum IdleStep : uint8_t
+    {
+        IDLE_UPDATE = 1,
+        IDLE_PHYSICS_STEP = 2
+    };
     bool started_ = false;
+    uint8_t idleSteps_ = 0;
     std::vector<std::pair<std::string, std::function<void()>>> operations_;
     std::vector<std::pair<std::string, std::function<void(int)>>> messages_;
 };

@@ -135,7 +135,9 @@ void Runtime::RegisterComponent(Component& c)
 {
     if (auto* b = c.As<Behaviour>())
     {
-        behaviours_.push_back(b);
+        unstarted_.push_back(b);
+        physicsSteppers_.push_back(b);
+        updaters_.push_back(b);
     }
     RefreshComponent(c);
 }
@@ -345,9 +347,10 @@ void Runtime::FlushDestroyed()
             }
         }
     }
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
-                                     [](Behaviour* b) { return b->destroyed_ || b->owner_->destroyed_; }),
-                      behaviours_.end());
+    auto gone = [](const Behaviour* b) { return b->destroyed_ || b->owner_->destroyed_; };
+    std::erase_if(unstarted_, gone);
+    std::erase_if(physicsSteppers_, gone);
+    std::erase_if(updaters_, gone);
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
                                    [](const RoutineSlot& r) {
                                        return r.alive.expired() || r.owner->destroyed_ || r.owner->owner_->destroyed_;
@@ -427,17 +430,44 @@ void Runtime::StopRoutines(Behaviour& owner)
     }
 }
 
-template <class F> void Runtime::ForEachBehaviour(size_t count, F&& fn)
+template <class F> void Runtime::ForEachStepper(std::vector<Behaviour*>& list, uint8_t idle, F&& fn)
 {
-    // Indexed: steps may add behaviours (they wait for the next frame);
-    // none is removed before step 7.
-    for (size_t i = 0; i < count && i < behaviours_.size(); ++i)
+    // Indexed: steps may add behaviours (they are appended and wait for the next frame); none is removed
+    // before step 7. The list is compacted as the pass goes.
+    const size_t count = list.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i)
     {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = list[i];
         if (b->live_ && b->started_)
         {
             fn(*b);
         }
+        if ((b->idleSteps_ & idle) == 0)
+        {
+            list[kept++] = b;
+        }
+    }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void Runtime::StartPending()
+{
+    // Also the behaviours that earlier start steps created (appended as they come).
+    bool startedAny = false;
+    for (size_t i = 0; i < unstarted_.size(); ++i)
+    {
+        Behaviour* b = unstarted_[i];
+        if (b->live_ && !b->started_)
+        {
+            b->started_ = true;
+            startedAny = true;
+            Guard("Start", [&] { b->Start(); });
+        }
+    }
+    if (startedAny)
+    {
+        std::erase_if(unstarted_, [](const Behaviour* b) { return b->started_; });
     }
 }
 
@@ -452,25 +482,18 @@ void Runtime::RunFrame()
     }
 
     // 2. Start steps, also of behaviours that earlier start steps created.
-    for (size_t i = 0; i < behaviours_.size(); ++i)
-    {
-        Behaviour* b = behaviours_[i];
-        if (b->live_ && !b->started_)
-        {
-            b->started_ = true;
-            Guard("Start", [&] { b->Start(); });
-        }
-    }
+    StartPending();
 
     // 3. One physics step: behaviours' physics steps, then the world's.
-    ForEachBehaviour(behaviours_.size(), [](Behaviour& b) { Guard("PhysicsStep", [&] { b.PhysicsStep(); }); });
+    ForEachStepper(physicsSteppers_, Behaviour::IDLE_PHYSICS_STEP,
+                   [](Behaviour& b) { Guard("PhysicsStep", [&] { b.PhysicsStep(); }); });
     for (size_t i = 0; i < systems_.size(); ++i)
     {
         systems_[i]->PhysicsStep(Time::PHYSICS_STEP);
     }
 
     // 4. Per-frame steps.
-    ForEachBehaviour(behaviours_.size(), [](Behaviour& b) { Guard("Update", [&] { b.Update(); }); });
+    ForEachStepper(updaters_, Behaviour::IDLE_UPDATE, [](Behaviour& b) { Guard("Update", [&] { b.Update(); }); });
 
     // 5. Routines of live behaviours, then network replies.
     for (size_t i = 0; i < routines_.size(); ++i)

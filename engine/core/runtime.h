@@ -223,7 +223,10 @@ class Runtime
     void RegisterComponent(Component& component);
     void MarkDestroyed(GameObject& object);
     void FlushDestroyed();
-    template <class F> void ForEachBehaviour(size_t count, F&& fn);
+    // Calls `fn` on every live, started behaviour of `list` that was there when the pass began, in creation
+    // order, and drops from the list those that showed `idle` (their base step ran, which does nothing).
+    template <class F> void ForEachStepper(std::vector<Behaviour*>& list, uint8_t idle, F&& fn);
+    void StartPending();
     // The live components of a type, in creation order: made by one scan the first time the type is asked,
     // then kept up to date as each component goes live or stops being live (queries run every frame).
     struct LiveList
@@ -243,7 +246,11 @@ class Runtime
     SceneManager scenes_;
     TemplateRegistry templates_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Behaviour*> behaviours_;
+    // Behaviours in creation order: those not started yet, and those whose physics and per-frame steps may do
+    // something (every behaviour until its base step has run once).
+    std::vector<Behaviour*> unstarted_;
+    std::vector<Behaviour*> physicsSteppers_;
+    std::vector<Behaviour*> updaters_;
     std::vector<GameObject*> pendingBuild_;
     int buildDepth_ = 0;
     std::vector<std::unique_ptr<System>> systems_;
