@@ -95,9 +95,11 @@ Affine Affine::Inverse() const
     return r;
 }
 
-Affine Affine::Rotation(Vec3 e)
+namespace
 {
-    // R = Ry * Rx * Rz: z is applied first, y last.
+// R = Ry * Rx * Rz: z is applied first, y last.
+Affine RotationOf(Vec3 e)
+{
     float cx = std::cos(e.x * DEG), sx = std::sin(e.x * DEG);
     float cy = std::cos(e.y * DEG), sy = std::sin(e.y * DEG);
     float cz = std::cos(e.z * DEG), sz = std::sin(e.z * DEG);
@@ -120,6 +122,18 @@ Affine Affine::Rotation(Vec3 e)
     r.m[2][1] = sy * sz + cy * sx * cz;
     r.m[2][2] = cy * cx;
     return r;
+}
+} // namespace
+
+Affine Affine::Rotation(Vec3 e)
+{
+    // Most objects are not turned at all: their rotation, made once by the same formula, to the last bit.
+    if (e.x == 0.0f && e.y == 0.0f && e.z == 0.0f)
+    {
+        static const Affine unturned = RotationOf({});
+        return unturned;
+    }
+    return RotationOf(e);
 }
 
 Affine Affine::FromTRS(Vec3 position, Vec3 eulerDegrees, Vec3 scale)
@@ -264,8 +278,16 @@ Vec3 Transform::lossyScale() const
 
 Affine Transform::localToWorld() const
 {
-    Affine local = Affine::FromTRS(localPosition_, localEuler_, localScale_);
-    return parent_ ? parent_->localToWorld() * local : local;
+    // Kept while nothing on the way up changed (every change gives a version not seen before).
+    const unsigned v = version();
+    if (!worldKnown_ || worldVersion_ != v)
+    {
+        Affine local = Affine::FromTRS(localPosition_, localEuler_, localScale_);
+        world_ = parent_ ? parent_->localToWorld() * local : local;
+        worldVersion_ = v;
+        worldKnown_ = true;
+    }
+    return world_;
 }
 
 bool Transform::IsMirrored() const
@@ -319,6 +341,7 @@ void Transform::DetachFromParent()
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
         parent_ = nullptr;
+        worldKnown_ = false;
     }
 }
 

@@ -126,6 +126,10 @@ class Transform
     std::vector<Transform*> children_;
     unsigned ownVersion_ = 0;
     bool listedChanged_ = false;
+    // localToWorld as of version worldVersion_.
+    mutable bool worldKnown_ = false;
+    mutable unsigned worldVersion_ = 0;
+    mutable Affine world_;
 };
 
 // Maps an angle in degrees into [0, 360).

@@ -118,6 +118,19 @@ void Physics::OverlapPoint(Vec2 point, std::vector<Collider*>& out, uint32_t lay
     out.clear();
 }
 
+bool Physics::OverlapCircleAny(Vec2 center, float radius, uint32_t layerMask, bool includeTriggers,
+                               const GameObject* besides)
+{
+    PhysicsWorld* world = PhysicsWorld::Current();
+    return world && world->OverlapCircleAny(center, radius, layerMask, includeTriggers, besides);
+}
+
+bool Physics::RaycastAny(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask, bool includeTriggers)
+{
+    PhysicsWorld* world = PhysicsWorld::Current();
+    return world && world->RaycastAny(origin, direction, distance, layerMask, includeTriggers);
+}
+
 std::optional<RaycastHit> Physics::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,
                                            bool includeTriggers)
 {

@@ -14,6 +14,7 @@ namespace engine
 {
 
 class Collider;
+class GameObject;
 
 // The nearest collider along a ray.
 struct RaycastHit
@@ -64,6 +65,13 @@ class Physics
                               bool includeTriggers = true);
     static void OverlapPoint(Vec2 point, std::vector<Collider*>& out, uint32_t layerMask = Layers::ALL,
                              bool includeTriggers = true);
+    // Whether any collider on a layer of `layerMask`, other than those of the object `besides`, overlaps the
+    // circle: the first one found ends the search (a ground or wall probe asked every frame).
+    static bool OverlapCircleAny(Vec2 center, float radius, uint32_t layerMask = Layers::ALL,
+                                 bool includeTriggers = true, const GameObject* besides = nullptr);
+    // Whether Raycast would hit anything; the first collider found ends the search.
+    static bool RaycastAny(Vec2 origin, Vec2 direction, float distance = INFINITE_DISTANCE,
+                           uint32_t layerMask = Layers::ALL, bool includeTriggers = true);
     // The nearest collider on a layer of `layerMask` that the ray from
     // `origin` along `direction` meets within `distance`. A ray that starts
     // inside a collider hits it at distance 0.

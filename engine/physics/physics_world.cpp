@@ -728,31 +728,99 @@ void PhysicsWorld::SyncTransforms()
     impl_->SyncChanged();
 }
 
+namespace
+{
+// A circle query: the shape and the box around it; false when the circle is not finite.
+bool CircleOf(Vec2 center, float radius, b2CircleShape& circle, b2AABB& box)
+{
+    if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(radius))
+    {
+        return false;
+    }
+    circle.m_p = ToB2(center);
+    circle.m_radius = std::clamp(radius, 0.0f, Physics::MAX_RAY_DISTANCE);
+    box.lowerBound.Set(center.x - circle.m_radius, center.y - circle.m_radius);
+    box.upperBound.Set(center.x + circle.m_radius, center.y + circle.m_radius);
+    return true;
+}
+
+bool CircleOverlaps(const b2CircleShape& circle, const b2Fixture& f)
+{
+    b2Transform identity;
+    identity.SetIdentity();
+    return b2TestOverlap(&circle, 0, f.GetShape(), 0, identity, f.GetBody()->GetTransform());
+}
+
+// A ray query: its unit direction and length; false when there is no ray to cast.
+bool RayOf(Vec2 origin, Vec2 direction, float& distance, Vec2& dir)
+{
+    float length = direction.Length();
+    if (!(length > 0.0f) || !std::isfinite(length) || !std::isfinite(origin.x) || !std::isfinite(origin.y) ||
+        !(distance >= 0.0f))
+    {
+        return false;
+    }
+    dir = direction / length;
+    distance = std::min(distance, Physics::MAX_RAY_DISTANCE);
+    return true;
+}
+
+// The segment Box2D casts for a ray of `distance` (> 0); false when it rounds to no length at all, as a short
+// ray far from the origin does, which Box2D cannot cast.
+bool SegmentOf(Vec2 origin, Vec2 dir, float distance, b2Vec2& p1, b2Vec2& p2)
+{
+    p1 = ToB2(origin);
+    p2 = ToB2(origin + dir * distance);
+    return p2.IsValid() && (p2 - p1).LengthSquared() > 0.0f;
+}
+
+b2AABB PointBox(Vec2 point)
+{
+    b2AABB box;
+    box.lowerBound = ToB2(point);
+    box.upperBound = ToB2(point);
+    return box;
+}
+} // namespace
+
 void PhysicsWorld::OverlapCircle(Vec2 center, float radius, uint32_t layerMask, bool includeTriggers,
                                  std::vector<Collider*>& out)
 {
     out.clear();
-    if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(radius))
+    b2CircleShape circle;
+    b2AABB box;
+    if (!CircleOf(center, radius, circle, box))
     {
         return;
     }
     Impl& w = *impl_;
     w.SyncChanged();
-    b2CircleShape circle;
-    circle.m_p = ToB2(center);
-    circle.m_radius = std::clamp(radius, 0.0f, Physics::MAX_RAY_DISTANCE);
-    b2AABB box;
-    box.lowerBound.Set(center.x - circle.m_radius, center.y - circle.m_radius);
-    box.upperBound.Set(center.x + circle.m_radius, center.y + circle.m_radius);
-    b2Transform identity;
-    identity.SetIdentity();
     w.ForEachFixture(box, layerMask, includeTriggers, [&](Collider& c, b2Fixture& f) {
-        if (b2TestOverlap(&circle, 0, f.GetShape(), 0, identity, f.GetBody()->GetTransform()))
+        if (CircleOverlaps(circle, f))
         {
             out.push_back(&c);
         }
         return true;
     });
+}
+
+bool PhysicsWorld::OverlapCircleAny(Vec2 center, float radius, uint32_t layerMask, bool includeTriggers,
+                                    const GameObject* besides)
+{
+    b2CircleShape circle;
+    b2AABB box;
+    if (!CircleOf(center, radius, circle, box))
+    {
+        return false;
+    }
+    Impl& w = *impl_;
+    w.SyncChanged();
+    bool found = false;
+    w.ForEachFixture(box, layerMask, includeTriggers, [&](Collider& c, b2Fixture& f) {
+        found = &c.gameObject() != besides && CircleOverlaps(circle, f);
+        return !found;
+    });
+    return found;
 }
 
 void PhysicsWorld::OverlapPoint(Vec2 point, uint32_t layerMask, bool includeTriggers, std::vector<Collider*>& out)
@@ -764,10 +832,7 @@ void PhysicsWorld::OverlapPoint(Vec2 point, uint32_t layerMask, bool includeTrig
     }
     Impl& w = *impl_;
     w.SyncChanged();
-    b2AABB box;
-    box.lowerBound = ToB2(point);
-    box.upperBound = ToB2(point);
-    w.ForEachFixture(box, layerMask, includeTriggers, [&](Collider& c, b2Fixture& f) {
+    w.ForEachFixture(PointBox(point), layerMask, includeTriggers, [&](Collider& c, b2Fixture& f) {
         if (f.TestPoint(ToB2(point)))
         {
             out.push_back(&c);
@@ -779,23 +844,17 @@ void PhysicsWorld::OverlapPoint(Vec2 point, uint32_t layerMask, bool includeTrig
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,
                                                 bool includeTriggers)
 {
-    float length = direction.Length();
-    if (!(length > 0.0f) || !std::isfinite(length) || !std::isfinite(origin.x) || !std::isfinite(origin.y) ||
-        !(distance >= 0.0f))
+    Vec2 dir;
+    if (!RayOf(origin, direction, distance, dir))
     {
         return std::nullopt;
     }
-    Vec2 dir = direction / length;
-    distance = std::min(distance, Physics::MAX_RAY_DISTANCE);
     Impl& w = *impl_;
     w.SyncChanged();
 
     // A ray that starts inside a collider hits it where it starts.
     std::optional<RaycastHit> hit;
-    b2AABB box;
-    box.lowerBound = ToB2(origin);
-    box.upperBound = ToB2(origin);
-    w.ForEachFixture(box, layerMask, includeTriggers, [&](Collider& c, b2Fixture& f) {
+    w.ForEachFixture(PointBox(origin), layerMask, includeTriggers, [&](Collider& c, b2Fixture& f) {
         if (!f.TestPoint(ToB2(origin)))
         {
             return true;
@@ -835,11 +894,9 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, flo
     } ray;
     ray.mask = layerMask;
     ray.triggers = includeTriggers;
-    b2Vec2 p1 = ToB2(origin);
-    b2Vec2 p2 = ToB2(origin + dir * distance);
-    if (!ShapeFit::Finite(p2) || !((p2 - p1).LengthSquared() > 0.0f))
+    b2Vec2 p1, p2;
+    if (!SegmentOf(origin, dir, distance, p1, p2))
     {
-        // Far from the origin a short ray rounds to no length at all, which Box2D cannot cast.
         return std::nullopt;
     }
     w.world->RayCast(&ray, p1, p2);
@@ -848,6 +905,44 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, flo
         return std::nullopt;
     }
     return RaycastHit{ray.best, FromB2(ray.point), FromB2(ray.normal), ray.fraction * distance, ray.fraction};
+}
+
+bool PhysicsWorld::RaycastAny(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask, bool includeTriggers)
+{
+    Vec2 dir;
+    if (!RayOf(origin, direction, distance, dir))
+    {
+        return false;
+    }
+    Impl& w = *impl_;
+    w.SyncChanged();
+    b2Vec2 p1, p2;
+    if (distance == 0.0f || !SegmentOf(origin, dir, distance, p1, p2))
+    {
+        // No segment to cast: only a collider the ray starts in.
+        bool inside = false;
+        w.ForEachFixture(PointBox(origin), layerMask, includeTriggers, [&](Collider&, b2Fixture& f) {
+            inside = f.TestPoint(ToB2(origin));
+            return !inside;
+        });
+        return inside;
+    }
+    // One walk of the tree over the segment's box: a collider the ray starts in, or one it meets within its
+    // length, as Raycast finds them.
+    b2AABB box;
+    box.lowerBound = b2Min(p1, p2);
+    box.upperBound = b2Max(p1, p2);
+    b2RayCastInput input;
+    input.p1 = p1;
+    input.p2 = p2;
+    input.maxFraction = 1.0f;
+    bool found = false;
+    w.ForEachFixture(box, layerMask, includeTriggers, [&](Collider&, b2Fixture& f) {
+        b2RayCastOutput output;
+        found = f.TestPoint(p1) || f.RayCast(&output, input, 0);
+        return !found;
+    });
+    return found;
 }
 
 Vec2 PhysicsWorld::gravity() const

@@ -91,6 +91,9 @@ class PhysicsWorld final : public System
     void OverlapPoint(Vec2 point, uint32_t layerMask, bool includeTriggers, std::vector<Collider*>& out);
     std::optional<RaycastHit> Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,
                                       bool includeTriggers);
+    bool OverlapCircleAny(Vec2 center, float radius, uint32_t layerMask, bool includeTriggers,
+                          const GameObject* besides);
+    bool RaycastAny(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask, bool includeTriggers);
 
     Vec2 gravity() const;
     void SetGravity(Vec2 gravity);

@@ -75,7 +75,7 @@ void MovingTrap::Move()
 void MovingTrap::HitCheck()
 {
     engine::Vec3 p = transform().position();
-    if (engine::Physics::Raycast({p.x, p.y}, {static_cast<float>(isFaceRight), 0.0f}, 1.0f, grounds))
+    if (engine::Physics::RaycastAny({p.x, p.y}, {static_cast<float>(isFaceRight), 0.0f}, 1.0f, grounds))
     {
         Turn();
     }

@@ -3,7 +3,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "game/gameplay/game_manager.h"
 #include "game/player/player_controller.h"
@@ -31,15 +30,7 @@ bool ShootingTrap::Touches(const engine::Transform* point) const
         return false;
     }
     engine::Vec3 p = point->position();
-    engine::Physics::OverlapCircle({p.x, p.y}, touchRadius, probeHits_, whatIsGround);
-    for (engine::Collider* c : probeHits_)
-    {
-        if (&c->gameObject() != &gameObject())
-        {
-            return true;
-        }
-    }
-    return false;
+    return engine::Physics::OverlapCircleAny({p.x, p.y}, touchRadius, whatIsGround, true, &gameObject());
 }
 
 bool ShootingTrap::isTouchLeft() const

@@ -11,11 +11,9 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 namespace engine
 {
-class Collider;
 class Transform;
 } // namespace engine
 
@@ -51,8 +49,6 @@ class ShootingTrap : public Item
   private:
     void LockOnTarget();
     bool Touches(const engine::Transform* point) const;
-    // The probe's answer, kept from frame to frame so that asking allocates nothing.
-    mutable std::vector<engine::Collider*> probeHits_;
 
     std::optional<ObjectPool<BulletController>> bulletPool;
     int32_t poolSize = 3;

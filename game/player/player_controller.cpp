@@ -5,7 +5,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
-#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/event_system.h"
@@ -124,15 +123,7 @@ bool PlayerController::Probe(const engine::Transform* point) const
         return false;
     }
     engine::Vec3 p = point->position();
-    engine::Physics::OverlapCircle({p.x, p.y}, groundRadius, probeHits_, whatIsGround);
-    for (engine::Collider* c : probeHits_)
-    {
-        if (&c->gameObject() != &gameObject())
-        {
-            return true;
-        }
-    }
-    return false;
+    return engine::Physics::OverlapCircleAny({p.x, p.y}, groundRadius, whatIsGround, true, &gameObject());
 }
 
 void PlayerController::CheckTouchGround()

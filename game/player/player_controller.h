@@ -11,13 +11,11 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace engine
 {
 class Animator;
 class AudioSource;
-class Collider;
 class Rigidbody;
 class Transform;
 } // namespace engine
@@ -98,8 +96,6 @@ class PlayerController : public engine::Behaviour
     void CheckTouchGround();
     void Pause(bool isPause);
     bool Probe(const engine::Transform* point) const;
-    // The probe's answer, kept from frame to frame so that asking allocates nothing.
-    mutable std::vector<engine::Collider*> probeHits_;
     void PlayJumpSound();
 };
 
