@@ -144,6 +144,59 @@ TEST_F(LifecycleTest, AnOverriddenStepReplacesTheBaseStep)
     EXPECT_EQ(d.ownUpdates, 2);
 }
 
+// A behaviour without a step of a kind is left out of that pass after its first frame; the others keep their
+// steps in creation order, while disabled and enabled again, and with behaviours made during a pass.
+TEST_F(LifecycleTest, EachPassCallsTheBehavioursWithThatStepInCreationOrder)
+{
+    struct OnlyUpdate : Behaviour
+    {
+        std::string tag;
+        void Update() override
+        {
+            trace.push_back(tag + ".update");
+        }
+    };
+    struct OnlyPhysics : Behaviour
+    {
+        void PhysicsStep() override
+        {
+            trace.push_back("b.physics");
+        }
+    };
+    struct Spawner : Behaviour
+    {
+        bool spawned = false;
+        void Update() override
+        {
+            trace.push_back("s.update");
+            if (!spawned)
+            {
+                spawned = true;
+                gameObject().runtime().CreateObject("late").AddComponent<Recorder>().tag = "late";
+            }
+        }
+    };
+    auto& a = rt.CreateObject("a").AddComponent<OnlyUpdate>();
+    a.tag = "a";
+    rt.CreateObject("b").AddComponent<OnlyPhysics>();
+    rt.CreateObject("s").AddComponent<Spawner>();
+    rt.CreateObject("c").AddComponent<OnlyUpdate>().tag = "c";
+    rt.CreateObject("idle").AddComponent<Behaviour>();
+    rt.RunFrame();
+    EXPECT_EQ(trace, (std::vector<std::string>{"b.physics", "a.update", "s.update", "r.create(0)", "r.enable",
+                                               "c.update"}));
+    trace.clear();
+    a.SetEnabled(false);
+    rt.RunFrame();
+    EXPECT_EQ(trace, (std::vector<std::string>{"late.start", "b.physics", "late.physics(0.016667)", "s.update",
+                                               "c.update", "late.update"}));
+    trace.clear();
+    a.SetEnabled(true);
+    rt.RunFrame();
+    EXPECT_EQ(trace, (std::vector<std::string>{"b.physics", "late.physics(0.016667)", "a.update", "s.update",
+                                               "c.update", "late.update"}));
+}
+
 TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrame)
 {
     struct Killer : Behaviour

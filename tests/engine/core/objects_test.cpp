@@ -70,6 +70,43 @@ TEST(TransformTest, WorldPositionThroughScaledAndTurnedParents)
     ExpectNear(child.transform().position(), {5, 5, 0});
 }
 
+// A world place read once is kept; every change on the way up (moved, turned, scaled, re-parented) is seen by
+// the next read, also when the place was read just before.
+TEST(TransformTest, TheWorldPlaceFollowsEveryChangeAboveIt)
+{
+    Runtime rt;
+    GameObject& top = rt.CreateObject("top");
+    GameObject& middle = rt.CreateObject("middle", &top);
+    GameObject& leaf = rt.CreateObject("leaf", &middle);
+    GameObject& other = rt.CreateObject("other");
+    other.transform().SetPosition({0, 10, 0});
+    leaf.transform().SetLocalPosition({1, 0, 0});
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+        Vec3 expected;
+    };
+    const Case cases[] = {
+        {"as made", [] {}, {1, 0, 0}},
+        {"the top moved", [&] { top.transform().SetPosition({5, 0, 0}); }, {6, 0, 0}},
+        {"the middle scaled", [&] { middle.transform().SetLocalScale({3, 1, 1}); }, {8, 0, 0}},
+        {"the top turned", [&] { top.transform().SetEulerAngles({0, 0, 90}); }, {5, 3, 0}},
+        {"the middle moved to another parent",
+         [&] { middle.transform().SetParent(&other.transform(), false); },
+         {3, 10, 0}},
+        {"the old top moved, which is no longer above", [&] { top.transform().SetPosition({-5, 0, 0}); }, {3, 10, 0}},
+        {"the leaf itself moved", [&] { leaf.transform().SetLocalPosition({0, 1, 0}); }, {0, 11, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.change();
+        ExpectNear(leaf.transform().position(), c.expected);
+        ExpectNear(leaf.transform().position(), c.expected); // read again, from what was kept
+    }
+}
+
 TEST(TransformTest, ReparentingKeepsTheWorldPlaceOrTheLocalValues)
 {
     Runtime rt;

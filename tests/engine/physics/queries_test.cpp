@@ -125,6 +125,57 @@ TEST_F(QueriesTest, TriggersCanBeLeftOutOfRays)
     EXPECT_EQ(solid->collider->gameObject().name(), "ground");
 }
 
+// The probes' yes-or-no forms stop at the first collider; they must answer as the full queries do.
+TEST_F(QueriesTest, TheYesOrNoQueriesAgreeWithTheFullOnes)
+{
+    const float NaN = std::nanf("");
+    const uint32_t masks[] = {engine::Layers::ALL, 1u << GROUND, 1u << PLAYER, 1u << WATER, 0u};
+    const Vec2 origins[] = {{1, 0}, {1.5f, 0}, {2, 0}, {-2, 0}, {0, 0}, {0.5f, 0.3f}, {3, 1}, {NaN, 0}, {2.0e7f, 0}};
+    const Vec2 directions[] = {{1, 0}, {-1, 0}, {7, 0}, {0, 1}, {0, -1}, {1, 1}, {0, 0}, {NaN, 0}};
+    const float distances[] = {0.0f, 0.3f, 0.6f, 0.64f, 1.0f, 10.0f, Physics::INFINITE_DISTANCE, -1.0f};
+    const GameObject* player = rt.Find("player");
+    int hits = 0, misses = 0;
+    for (uint32_t mask : masks)
+    {
+        for (bool triggers : {true, false})
+        {
+            for (Vec2 origin : origins)
+            {
+                for (Vec2 direction : directions)
+                {
+                    for (float distance : distances)
+                    {
+                        SCOPED_TRACE(testing::Message() << "mask " << mask << " triggers " << triggers << " ray from ("
+                                                        << origin.x << ", " << origin.y << ") along (" << direction.x
+                                                        << ", " << direction.y << ") for " << distance);
+                        bool full = Physics::Raycast(origin, direction, distance, mask, triggers).has_value();
+                        EXPECT_EQ(Physics::RaycastAny(origin, direction, distance, mask, triggers), full);
+                        (full ? hits : misses)++;
+                    }
+                }
+                for (float radius : {0.0f, 0.1f, 0.3f, 1.5f, NaN})
+                {
+                    for (const GameObject* besides : {static_cast<const GameObject*>(nullptr), player})
+                    {
+                        SCOPED_TRACE(testing::Message() << "mask " << mask << " triggers " << triggers
+                                                        << " circle at (" << origin.x << ", " << origin.y
+                                                        << ") of radius " << radius << (besides ? " besides" : ""));
+                        bool full = false;
+                        for (Collider* c : Physics::OverlapCircle(origin, radius, mask, triggers))
+                        {
+                            full = full || &c->gameObject() != besides;
+                        }
+                        EXPECT_EQ(Physics::OverlapCircleAny(origin, radius, mask, triggers, besides), full);
+                    }
+                }
+            }
+        }
+    }
+    // The table reaches both answers.
+    EXPECT_GT(hits, 50);
+    EXPECT_GT(misses, 50);
+}
+
 TEST_F(QueriesTest, InactiveObjectsAreNotFound)
 {
     GameObject* wall = rt.Find("near wall");
@@ -239,6 +290,8 @@ TEST(QueriesWithoutPhysicsTest, FindNothing)
     engine::Runtime rt;
     EXPECT_TRUE(Physics::OverlapCircle({0, 0}, 1).empty());
     EXPECT_FALSE(Physics::Raycast({0, 0}, {1, 0}, 1));
+    EXPECT_FALSE(Physics::RaycastAny({0, 0}, {1, 0}, 1));
+    EXPECT_FALSE(Physics::OverlapCircleAny({0, 0}, 1));
     EXPECT_EQ(rt.GetSystem<PhysicsWorld>(), nullptr);
 }
 
