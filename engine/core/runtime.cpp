@@ -155,6 +155,7 @@ void Runtime::RefreshComponent(Component& c)
     if (live && !c.live_)
     {
         c.live_ = true;
+        startsDue_ = true;
         LiveChanged(c);
         Guard("OnEnable", [&] { c.OnEnable(); });
     }
@@ -453,6 +454,12 @@ template <class F> void Runtime::ForEachStepper(std::vector<Behaviour*>& list, u
 
 void Runtime::StartPending()
 {
+    // Only when a component went live since the last pass: the others wait for that.
+    if (!startsDue_)
+    {
+        return;
+    }
+    startsDue_ = false;
     // Also the behaviours that earlier start steps created (appended as they come).
     bool startedAny = false;
     for (size_t i = 0; i < unstarted_.size(); ++i)

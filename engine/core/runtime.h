@@ -251,6 +251,8 @@ class Runtime
     std::vector<Behaviour*> unstarted_;
     std::vector<Behaviour*> physicsSteppers_;
     std::vector<Behaviour*> updaters_;
+    // A component went live since the last start pass (so a behaviour may be due to start).
+    bool startsDue_ = false;
     std::vector<GameObject*> pendingBuild_;
     int buildDepth_ = 0;
     std::vector<std::unique_ptr<System>> systems_;

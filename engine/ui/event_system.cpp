@@ -431,8 +431,9 @@ void EventSystem::FrameBegin()
     primary_ = PrimaryPointer(*input);
     mouseFinger_ = -1;
     mousePosition_ = input->pointerPosition();
-    const std::vector<Touch> touches = input->touches();
-    for (const Touch& t : touches)
+    // A copy (handlers may change the input), into a buffer kept from frame to frame.
+    touches_ = input->touches();
+    for (const Touch& t : touches_)
     {
         if (t.fromMouse)
         {

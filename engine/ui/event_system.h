@@ -18,6 +18,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/system.h"
 #include "engine/core/vec.h"
+#include "engine/input/touch.h"
 #include "engine/ui/ui_focus.h"
 
 #include <vector>
@@ -110,6 +111,8 @@ class EventSystem : public System
     int mouseFinger_ = -1;
     Vec2 mousePosition_;
     mutable std::vector<Answer> answers_;
+    // This frame's touches as they began it.
+    std::vector<Touch> touches_;
 };
 
 } // namespace engine

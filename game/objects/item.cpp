@@ -25,6 +25,12 @@ void Item::Start()
 
 void Item::Update()
 {
+    if (!haveSound || !(customSoundLength > 0.0f))
+    {
+        // No looping sound, and none comes later (the sound is only ever switched off): nothing to do per frame.
+        StopUpdates();
+        return;
+    }
     CheckSFXPlay();
 }
 
