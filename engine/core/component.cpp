@@ -24,9 +24,4 @@ void Component::SetEnabled(bool enabled)
     }
 }
 
-bool Component::isActiveAndEnabled() const
-{
-    return live_;
-}
-
 } // namespace engine

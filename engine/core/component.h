@@ -38,7 +38,10 @@ class Component
     }
     void SetEnabled(bool enabled);
     // Enabled, on an object that is active in the hierarchy, and not destroyed.
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const
+    {
+        return live_;
+    }
     bool IsDestroyed() const
     {
         return destroyed_;

@@ -485,7 +485,10 @@ void Runtime::RunFrame()
     // 1. Input.
     for (size_t i = 0; i < systems_.size(); ++i)
     {
-        systems_[i]->FrameBegin();
+        if ((systems_[i]->idleSteps_ & System::IDLE_FRAME_BEGIN) == 0)
+        {
+            systems_[i]->FrameBegin();
+        }
     }
 
     // 2. Start steps, also of behaviours that earlier start steps created.
@@ -496,7 +499,10 @@ void Runtime::RunFrame()
                    [](Behaviour& b) { Guard("PhysicsStep", [&] { b.PhysicsStep(); }); });
     for (size_t i = 0; i < systems_.size(); ++i)
     {
-        systems_[i]->PhysicsStep(Time::PHYSICS_STEP);
+        if ((systems_[i]->idleSteps_ & System::IDLE_PHYSICS_STEP) == 0)
+        {
+            systems_[i]->PhysicsStep(Time::PHYSICS_STEP);
+        }
     }
 
     // 4. Per-frame steps.
@@ -520,13 +526,19 @@ void Runtime::RunFrame()
                     routines_.end());
     for (size_t i = 0; i < systems_.size(); ++i)
     {
-        systems_[i]->Poll();
+        if ((systems_[i]->idleSteps_ & System::IDLE_POLL) == 0)
+        {
+            systems_[i]->Poll();
+        }
     }
 
     // 6. Animators.
     for (size_t i = 0; i < systems_.size(); ++i)
     {
-        systems_[i]->Animate(Time::FRAME);
+        if ((systems_[i]->idleSteps_ & System::IDLE_ANIMATE) == 0)
+        {
+            systems_[i]->Animate(Time::FRAME);
+        }
     }
 
     // 7. Deferred destruction, then a pending scene change.
@@ -538,7 +550,10 @@ void Runtime::RunFrame()
     // 8. Render.
     for (size_t i = 0; i < systems_.size(); ++i)
     {
-        systems_[i]->Render();
+        if ((systems_[i]->idleSteps_ & System::IDLE_RENDER) == 0)
+        {
+            systems_[i]->Render();
+        }
     }
 }
 

@@ -45,11 +45,6 @@ void MuteDialogSound(Dialog* dialog)
 }
 } // namespace
 
-GameManager::State GameManager::GetState()
-{
-    return instance ? instance->state : State::NOT_AVAILABLE;
-}
-
 PlayerController* GameManager::GetPlayer()
 {
     return instance ? instance->player.get() : nullptr;

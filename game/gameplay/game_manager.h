@@ -52,7 +52,10 @@ class GameManager : public engine::Behaviour
     // Set by the treasure when the level is won.
     bool isComplete = false;
 
-    static State GetState();
+    static State GetState()
+    {
+        return instance ? instance->state : State::NOT_AVAILABLE;
+    }
     static PlayerController* GetPlayer();
     static bool IsPlayerTag(const std::string& tag);
     // The lives this play goes by: the player's, or a play-test's own.
