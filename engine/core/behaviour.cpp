@@ -29,12 +29,22 @@ std::string ClassName(const std::type_info& type)
 
 void Behaviour::Update()
 {
-    idleSteps_ |= IDLE_UPDATE;
+    LeaveStep(IDLE_UPDATE);
 }
 
 void Behaviour::PhysicsStep()
 {
-    idleSteps_ |= IDLE_PHYSICS_STEP;
+    LeaveStep(IDLE_PHYSICS_STEP);
+}
+
+void Behaviour::LeaveStep(uint8_t step)
+{
+    idleSteps_ |= step;
+    // Every object of this class runs the same empty step: those made later are left out at once.
+    if (const ComponentType* type = componentType())
+    {
+        type->LearnIdleSteps(step);
+    }
 }
 
 bool Behaviour::Require(bool isSet, const char* field) const

@@ -106,6 +106,7 @@ class Behaviour : public Component
         IDLE_UPDATE = 1,
         IDLE_PHYSICS_STEP = 2
     };
+    void LeaveStep(uint8_t step);
     bool started_ = false;
     uint8_t idleSteps_ = 0;
     std::vector<std::pair<std::string, std::function<void()>>> operations_;

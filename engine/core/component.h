@@ -51,6 +51,11 @@ class Component
     {
         return serial_;
     }
+    // Its concrete class's ComponentType (nullptr until it is attached).
+    const ComponentType* componentType() const
+    {
+        return type_;
+    }
 
     // The component as a T (a class it derives from, or an interface it implements), or nullptr: what
     // dynamic_cast answers, found once for its concrete class and then read from its ComponentType.

@@ -45,6 +45,17 @@ class ComponentType
         return *info_;
     }
 
+    // The steps that the class leaves to Behaviour's empty ones (bits of Behaviour's idle steps), learnt from
+    // the first of its objects that ran one: the same for all of them, as they share their overrides.
+    uint8_t idleSteps() const
+    {
+        return idleSteps_;
+    }
+    void LearnIdleSteps(uint8_t steps) const
+    {
+        idleSteps_ |= steps;
+    }
+
   private:
     explicit ComponentType(const std::type_info& info) : info_(&info)
     {
@@ -52,6 +63,7 @@ class ComponentType
     const std::type_info* info_;
     // The table is filled as classes are asked: lookups change nothing a caller sees.
     mutable std::vector<std::ptrdiff_t> offsets_;
+    mutable uint8_t idleSteps_ = 0;
 };
 
 } // namespace engine

@@ -444,7 +444,8 @@ template <class F> void Runtime::ForEachStepper(std::vector<Behaviour*>& list, u
         {
             fn(*b);
         }
-        if ((b->idleSteps_ & idle) == 0)
+        // Its own empty step ran, or another object's of its class did (also for a behaviour not live yet).
+        if (((b->idleSteps_ | b->type_->idleSteps()) & idle) == 0)
         {
             list[kept++] = b;
         }

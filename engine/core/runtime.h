@@ -224,7 +224,8 @@ class Runtime
     void MarkDestroyed(GameObject& object);
     void FlushDestroyed();
     // Calls `fn` on every live, started behaviour of `list` that was there when the pass began, in creation
-    // order, and drops from the list those that showed `idle` (their base step ran, which does nothing).
+    // order, and drops from the list those that showed `idle` (their base step ran, which does nothing, or
+    // that of another object of their class).
     template <class F> void ForEachStepper(std::vector<Behaviour*>& list, uint8_t idle, F&& fn);
     void StartPending();
     // The live components of a type, in creation order: made by one scan the first time the type is asked,
