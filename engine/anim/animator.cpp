@@ -57,6 +57,10 @@ bool Animator::Ensure() const
 
 void Animator::Load() const
 {
+    if (stepping_ && !retired_)
+    {
+        retired_ = controller_;
+    }
     loaded_ = true;
     loadedPath_ = controller;
     controller_ =
@@ -247,7 +251,21 @@ void Animator::Step(float dt)
         }
         return;
     }
-    const auto keep = controller_; // events may switch the controller; keep this one alive for the step
+    // Events may switch the controller: Load keeps the one of this step alive until the step ends.
+    const AnimatorController* keep = controller_.get();
+    struct Stepping
+    {
+        const Animator& a;
+        explicit Stepping(const Animator& animator) : a(animator)
+        {
+            a.stepping_ = true;
+        }
+        ~Stepping()
+        {
+            a.stepping_ = false;
+            a.retired_.reset();
+        }
+    } stepping(*this);
     if (!entered_)
     {
         entered_ = true;
@@ -257,11 +275,11 @@ void Animator::Step(float dt)
     {
         Advance(dt);
     }
-    if (isActiveAndEnabled() && controller_ == keep)
+    if (isActiveAndEnabled() && controller_.get() == keep)
     {
         TryTransitions();
     }
-    if (controller_ == keep)
+    if (controller_.get() == keep)
     {
         Show();
     }

@@ -111,6 +111,9 @@ class Animator : public Component
     mutable size_t nextEvent_ = 0;
     mutable unsigned generation_ = 0; // bumped on every state entry and reload
     mutable std::vector<std::string> warned_;
+    // While a step runs, the controller it began with, should an event load another.
+    mutable bool stepping_ = false;
+    mutable std::shared_ptr<const AnimatorController> retired_;
     bool registered_ = false;
     Ref<SpriteRenderer> renderer_;
     Ref<UiImage> image_;

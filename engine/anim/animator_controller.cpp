@@ -182,7 +182,6 @@ class ControllerParser
                     continue;
                 }
             }
-            c_->parameterIndex_.emplace(name, static_cast<int>(c_->parameters_.size()));
             c_->parameters_.push_back(std::move(p));
         }
     }
@@ -723,8 +722,15 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
 
 int AnimatorController::FindParameter(std::string_view name) const
 {
-    auto it = parameterIndex_.find(name);
-    return it == parameterIndex_.end() ? -1 : it->second;
+    // Asked several times a frame by name, of a handful of parameters: a scan, lengths told apart first.
+    for (size_t i = 0; i < parameters_.size(); ++i)
+    {
+        if (parameters_[i].name == name)
+        {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
 }
 
 int AnimatorController::FindState(std::string_view name) const

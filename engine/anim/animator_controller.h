@@ -117,7 +117,6 @@ class AnimatorController
     friend class ControllerParser;
     std::vector<Parameter> parameters_;
     std::vector<State> states_;
-    std::map<std::string, int, std::less<>> parameterIndex_;
     std::map<std::string, int, std::less<>> stateIndex_;
     int entry_ = 0;
     std::vector<Transition> anyState_;

@@ -47,18 +47,29 @@ AnimatorSystem::~AnimatorSystem() = default;
 
 void AnimatorSystem::Animate(float dt)
 {
-    // Indexed up to the count at the start: events may create animators.
+    // Indexed up to the count at the start: events may create animators (appended). Animators that are gone
+    // (freed at the end of an earlier frame) are dropped as the pass goes.
     const size_t count = animators_.size();
+    size_t kept = 0;
     for (size_t i = 0; i < count; ++i)
     {
         Animator* animator = animators_[i].get();
-        if (animator && animator->isActiveAndEnabled())
+        if (!animator)
+        {
+            continue;
+        }
+        if (animator->isActiveAndEnabled())
         {
             Runtime::Guard("Animator", [&] { animator->Step(dt); });
         }
+        if (kept != i)
+        {
+            animators_[kept] = std::move(animators_[i]);
+        }
+        ++kept;
     }
-    animators_.erase(std::remove_if(animators_.begin(), animators_.end(), [](const Ref<Animator>& a) { return !a; }),
-                     animators_.end());
+    animators_.erase(animators_.begin() + static_cast<std::ptrdiff_t>(kept),
+                     animators_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 std::shared_ptr<const AnimatorController> AnimatorSystem::Controller(std::string_view path)
