@@ -5,6 +5,7 @@
 // sprite manifest in data/sprites.
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_system.h"
+#include "engine/anim/sprite_catalog.h"
 #include "engine/core/assets.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
@@ -146,7 +147,7 @@ TEST_F(AnimatorTest, BoolStartsATurnWhoseLastFrameCallsEveryPublisherOnThatFrame
     EXPECT_EQ(frameAtEvent, 0);
     // The event cleared "Flip", so the turn hands back to the walk in the same frame.
     EXPECT_EQ(a.anim.stateName(), "Walk");
-    EXPECT_EQ(a.renderer.sprite, "Test/walk");
+    EXPECT_EQ(a.anim.stateTime(), 0.0) << "entered afresh";
     EXPECT_EQ(a.renderer.frame, 0);
 
     Frames(60);
@@ -416,6 +417,27 @@ TEST_F(AnimatorTest, AnEventThatDisablesItsAnimatorLeavesTheNextEventForTheResum
     EXPECT_EQ(rt.Find("o"), nullptr);
     Frames(5);
     EXPECT_EQ(calls.size(), 3u);
+    EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+}
+
+// An event may load another controller in the middle of its animator's step, even when nothing else holds the
+// old one any more: the step ends on the old one (no more of its events), and the next plays the new one.
+TEST_F(AnimatorTest, AnEventThatLoadsAnotherControllerEndsTheStepOnTheOneItBeganWith)
+{
+    Animated a = Make("anim/twin_events");
+    auto& system = rt.GetOrAddSystem<engine::AnimatorSystem>();
+    a.receiver.Listen("First", [&] {
+        // The system lets go of every controller it parsed: only the step still holds the old one.
+        system.SetSpriteCatalog(engine::ManifestSpriteCatalog::LoadDefault());
+        a.anim.controller = "anim/walker";
+        EXPECT_FALSE(a.anim.GetBool("Flip")); // loads the new one now
+    });
+    a.receiver.Listen("Second");
+    Frames(6);
+    EXPECT_EQ(calls, (Calls{"r:First@6"}));
+    Frames(1);
+    EXPECT_EQ(a.anim.stateName(), "Walk");
+    EXPECT_EQ(a.anim.stateTime(), 0.0) << "entered afresh";
     EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 
