@@ -119,10 +119,17 @@ void Physics::OverlapPoint(Vec2 point, std::vector<Collider*>& out, uint32_t lay
 }
 
 bool Physics::OverlapCircleAny(Vec2 center, float radius, uint32_t layerMask, bool includeTriggers,
-                               const GameObject* besides)
+                               const GameObject* besides, Ref<Collider>* last)
 {
-    PhysicsWorld* world = PhysicsWorld::Current();
-    return world && world->OverlapCircleAny(center, radius, layerMask, includeTriggers, besides);
+    if (PhysicsWorld* world = PhysicsWorld::Current())
+    {
+        return world->OverlapCircleAny(center, radius, layerMask, includeTriggers, besides, last);
+    }
+    if (last)
+    {
+        *last = nullptr;
+    }
+    return false;
 }
 
 bool Physics::RaycastAny(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask, bool includeTriggers)

@@ -3,6 +3,7 @@
 // matrix and the queries (circles, points, rays) on layer masks. The world
 // itself is PhysicsWorld, made by the first collider or body of a run.
 #include "engine/core/layers.h"
+#include "engine/core/ref.h"
 #include "engine/core/vec.h"
 
 #include <cstdint>
@@ -66,9 +67,12 @@ class Physics
     static void OverlapPoint(Vec2 point, std::vector<Collider*>& out, uint32_t layerMask = Layers::ALL,
                              bool includeTriggers = true);
     // Whether any collider on a layer of `layerMask`, other than those of the object `besides`, overlaps the
-    // circle: the first one found ends the search (a ground or wall probe asked every frame).
+    // circle: the first one found ends the search (a ground or wall probe asked every frame). With `last`, the
+    // collider the caller's previous probe found is tried first (a character's ground is mostly the brick it
+    // stood on a frame ago), and it is set to the one found, or to none.
     static bool OverlapCircleAny(Vec2 center, float radius, uint32_t layerMask = Layers::ALL,
-                                 bool includeTriggers = true, const GameObject* besides = nullptr);
+                                 bool includeTriggers = true, const GameObject* besides = nullptr,
+                                 Ref<Collider>* last = nullptr);
     // Whether Raycast would hit anything; the first collider found ends the search.
     static bool RaycastAny(Vec2 origin, Vec2 direction, float distance = INFINITE_DISTANCE,
                            uint32_t layerMask = Layers::ALL, bool includeTriggers = true);

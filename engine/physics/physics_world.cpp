@@ -805,22 +805,47 @@ void PhysicsWorld::OverlapCircle(Vec2 center, float radius, uint32_t layerMask, 
 }
 
 bool PhysicsWorld::OverlapCircleAny(Vec2 center, float radius, uint32_t layerMask, bool includeTriggers,
-                                    const GameObject* besides)
+                                    const GameObject* besides, Ref<Collider>* last)
 {
     b2CircleShape circle;
     b2AABB box;
     if (!CircleOf(center, radius, circle, box))
     {
+        if (last)
+        {
+            *last = nullptr;
+        }
         return false;
     }
     Impl& w = *impl_;
     w.SyncChanged();
-    bool found = false;
+    auto counts = [&](const Collider& c, const b2Fixture& f) {
+        return &c.gameObject() != besides && CircleOverlaps(circle, f);
+    };
+    // The one found last time, if the search would still find it: in the world (its body enabled, so its
+    // fixture is in the tree), on the mask, and overlapping.
+    if (Collider* c = last ? last->get() : nullptr)
+    {
+        const b2Fixture* f = c->fixture_;
+        if (f && f->GetBody()->IsEnabled() && ((layerMask >> c->layer_) & 1u) != 0 &&
+            (includeTriggers || !f->IsSensor()) && counts(*c, *f))
+        {
+            return true;
+        }
+    }
+    Collider* found = nullptr;
     w.ForEachFixture(box, layerMask, includeTriggers, [&](Collider& c, b2Fixture& f) {
-        found = &c.gameObject() != besides && CircleOverlaps(circle, f);
-        return !found;
+        if (counts(c, f))
+        {
+            found = &c;
+        }
+        return found == nullptr;
     });
-    return found;
+    if (last)
+    {
+        *last = found;
+    }
+    return found != nullptr;
 }
 
 void PhysicsWorld::OverlapPoint(Vec2 point, uint32_t layerMask, bool includeTriggers, std::vector<Collider*>& out)

@@ -36,6 +36,7 @@
 // deactivated or destroyed, while the departing collider is still a valid
 // reference; the departing object gets no further events. Handlers may
 // destroy or deactivate objects, change velocities and add bodies.
+#include "engine/core/ref.h"
 #include "engine/core/system.h"
 #include "engine/core/vec.h"
 
@@ -92,7 +93,7 @@ class PhysicsWorld final : public System
     std::optional<RaycastHit> Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,
                                       bool includeTriggers);
     bool OverlapCircleAny(Vec2 center, float radius, uint32_t layerMask, bool includeTriggers,
-                          const GameObject* besides);
+                          const GameObject* besides, Ref<Collider>* last);
     bool RaycastAny(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask, bool includeTriggers);
 
     Vec2 gravity() const;

@@ -116,24 +116,24 @@ void PlayerController::CheckControl()
     }
 }
 
-bool PlayerController::Probe(const engine::Transform* point) const
+bool PlayerController::Probe(const engine::Transform* point, engine::Ref<engine::Collider>& last) const
 {
     if (!point)
     {
         return false;
     }
     engine::Vec3 p = point->position();
-    return engine::Physics::OverlapCircleAny({p.x, p.y}, groundRadius, whatIsGround, true, &gameObject());
+    return engine::Physics::OverlapCircleAny({p.x, p.y}, groundRadius, whatIsGround, true, &gameObject(), &last);
 }
 
 void PlayerController::CheckTouchGround()
 {
-    isTouchWall = Probe(frontCheck);
+    isTouchWall = Probe(frontCheck, wallFound_);
     if (auto* a = anim.get())
     {
         a->SetBool(AnimationState::IsTouchWall, isTouchWall);
     }
-    isGround = Probe(groundCheck);
+    isGround = Probe(groundCheck, groundFound_);
     if (auto* a = anim.get())
     {
         a->SetBool(AnimationState::IsGround, isGround);

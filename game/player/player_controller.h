@@ -16,6 +16,7 @@ namespace engine
 {
 class Animator;
 class AudioSource;
+class Collider;
 class Rigidbody;
 class Transform;
 } // namespace engine
@@ -95,7 +96,10 @@ class PlayerController : public engine::Behaviour
     void CheckState();
     void CheckTouchGround();
     void Pause(bool isPause);
-    bool Probe(const engine::Transform* point) const;
+    // Whether ground layers touch the circle at `point`; `last` is what this probe found the frame before.
+    bool Probe(const engine::Transform* point, engine::Ref<engine::Collider>& last) const;
+    engine::Ref<engine::Collider> wallFound_;
+    engine::Ref<engine::Collider> groundFound_;
     void PlayJumpSound();
 };
 

@@ -3,6 +3,7 @@
 
 #include "tests/support/log_capture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -134,6 +135,12 @@ TEST_F(QueriesTest, TheYesOrNoQueriesAgreeWithTheFullOnes)
     const Vec2 directions[] = {{1, 0}, {-1, 0}, {7, 0}, {0, 1}, {0, -1}, {1, 1}, {0, 0}, {NaN, 0}};
     const float distances[] = {0.0f, 0.3f, 0.6f, 0.64f, 1.0f, 10.0f, Physics::INFINITE_DISTANCE, -1.0f};
     const GameObject* player = rt.Find("player");
+    // Hints of the colliders last found: none, and each collider of the scene in turn.
+    std::vector<Collider*> hints = {nullptr};
+    for (const char* name : {"ground", "player", "water", "far wall", "near wall"})
+    {
+        hints.push_back(rt.Find(name)->GetComponent<Collider>());
+    }
     int hits = 0, misses = 0;
     for (uint32_t mask : masks)
     {
@@ -160,12 +167,24 @@ TEST_F(QueriesTest, TheYesOrNoQueriesAgreeWithTheFullOnes)
                         SCOPED_TRACE(testing::Message() << "mask " << mask << " triggers " << triggers
                                                         << " circle at (" << origin.x << ", " << origin.y
                                                         << ") of radius " << radius << (besides ? " besides" : ""));
-                        bool full = false;
+                        std::vector<Collider*> qualifying;
                         for (Collider* c : Physics::OverlapCircle(origin, radius, mask, triggers))
                         {
-                            full = full || &c->gameObject() != besides;
+                            if (&c->gameObject() != besides)
+                            {
+                                qualifying.push_back(c);
+                            }
                         }
+                        const bool full = !qualifying.empty();
                         EXPECT_EQ(Physics::OverlapCircleAny(origin, radius, mask, triggers, besides), full);
+                        for (Collider* hint : hints)
+                        {
+                            engine::Ref<Collider> last(hint);
+                            EXPECT_EQ(Physics::OverlapCircleAny(origin, radius, mask, triggers, besides, &last), full)
+                                << "hint " << (hint ? hint->gameObject().name() : "none");
+                            // What it found is one the full query finds; nothing when it finds nothing.
+                            EXPECT_EQ(std::count(qualifying.begin(), qualifying.end(), last.get()), full ? 1 : 0);
+                        }
                     }
                 }
             }
@@ -179,8 +198,14 @@ TEST_F(QueriesTest, TheYesOrNoQueriesAgreeWithTheFullOnes)
 TEST_F(QueriesTest, InactiveObjectsAreNotFound)
 {
     GameObject* wall = rt.Find("near wall");
+    engine::Ref<Collider> found;
+    EXPECT_TRUE(Physics::OverlapCircleAny({2, 0}, 0.1f, engine::Layers::ALL, true, nullptr, &found));
+    EXPECT_EQ(found.get(), wall->GetComponent<Collider>());
     wall->SetActive(false);
     EXPECT_TRUE(Physics::OverlapCircle({2, 0}, 0.1f).empty());
+    EXPECT_FALSE(Physics::OverlapCircleAny({2, 0}, 0.1f, engine::Layers::ALL, true, nullptr, &found))
+        << "what was found before is gone from the world";
+    EXPECT_EQ(found.get(), nullptr);
     auto hit = Physics::Raycast({1, 0}, {1, 0}, 10, 1u << GROUND);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider->gameObject().name(), "far wall");
