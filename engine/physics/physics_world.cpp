@@ -744,11 +744,36 @@ bool CircleOf(Vec2 center, float radius, b2CircleShape& circle, b2AABB& box)
     return true;
 }
 
+// Box2D's overlap test (a distance found by iteration) is the answer; a circle whose centre lies well inside a
+// polygon, or well away from it, gives the same answer without the iteration.
 bool CircleOverlaps(const b2CircleShape& circle, const b2Fixture& f)
 {
+    const b2Shape* shape = f.GetShape();
+    const b2Transform& xf = f.GetBody()->GetTransform();
+    if (shape->GetType() == b2Shape::e_polygon)
+    {
+        // Far beyond the iteration's rounding (about a millionth at these sizes).
+        constexpr float SURE = 1e-3f;
+        const auto& polygon = *static_cast<const b2PolygonShape*>(shape);
+        const b2Vec2 c = b2MulT(xf, circle.m_p);
+        // The largest separation of the centre from a side: a lower bound of its distance to the polygon.
+        float separation = -b2_maxFloat;
+        for (int i = 0; i < polygon.m_count; ++i)
+        {
+            separation = std::max(separation, b2Dot(polygon.m_normals[i], c - polygon.m_vertices[i]));
+        }
+        if (separation < -SURE)
+        {
+            return true;
+        }
+        if (separation > circle.m_radius + polygon.m_radius + SURE)
+        {
+            return false;
+        }
+    }
     b2Transform identity;
     identity.SetIdentity();
-    return b2TestOverlap(&circle, 0, f.GetShape(), 0, identity, f.GetBody()->GetTransform());
+    return b2TestOverlap(&circle, 0, shape, 0, identity, xf);
 }
 
 // A ray query: its unit direction and length; false when there is no ray to cast.

@@ -71,6 +71,54 @@ TEST_F(QueriesTest, OverlapCircleTouchesOnlyWhatItReaches)
     EXPECT_EQ(Names(Physics::OverlapCircle({2, 0.5f}, 0.2f)), std::vector<std::string>{"near wall"});
 }
 
+// A circle meets a brick, turned or not, by its distance from the brick's box: swept around two bricks, centres
+// inside, outside and near the edges, every answer clear of the edge itself (the brick's thin skin) is right.
+TEST_F(QueriesTest, ACircleMeetsABrickByItsDistanceFromTheBox)
+{
+    struct Placed
+    {
+        Vec2 at;
+        float turn; // degrees
+    };
+    const Placed bricks[] = {{{20, 20}, 0.0f}, {{30, 20}, 30.0f}};
+    const float half = 0.36f;
+    for (const Placed& b : bricks)
+    {
+        GameObject& o = Brick("swept", b.at);
+        o.transform().SetEulerAngles({0, 0, b.turn});
+        const float c = std::cos(b.turn * 3.14159265f / 180.0f), sn = std::sin(b.turn * 3.14159265f / 180.0f);
+        int inside = 0, outside = 0;
+        for (float radius : {0.0f, 0.05f, 0.12f, 0.5f})
+        {
+            for (float dx = -1.0f; dx <= 1.0f; dx += 0.0625f)
+            {
+                for (float dy = -1.0f; dy <= 1.0f; dy += 0.0625f)
+                {
+                    // The centre in the brick's own frame, and its distance from the box (0 inside).
+                    const float lx = c * dx + sn * dy, ly = -sn * dx + c * dy;
+                    const float ox = std::max(std::fabs(lx) - half, 0.0f), oy = std::max(std::fabs(ly) - half, 0.0f);
+                    const float distance = std::sqrt(ox * ox + oy * oy);
+                    if (std::fabs(distance - radius) < 0.02f)
+                    {
+                        continue; // on the edge: the skin decides
+                    }
+                    const bool expected = distance < radius;
+                    const Vec2 centre{b.at.x + dx, b.at.y + dy};
+                    SCOPED_TRACE(testing::Message() << "turn " << b.turn << " radius " << radius << " offset (" << dx
+                                                    << ", " << dy << ")");
+                    EXPECT_EQ(!Physics::OverlapCircle(centre, radius).empty(), expected);
+                    EXPECT_EQ(Physics::OverlapCircleAny(centre, radius), expected);
+                    (expected ? inside : outside)++;
+                }
+            }
+        }
+        EXPECT_GT(inside, 100);
+        EXPECT_GT(outside, 100);
+        rt.Destroy(&o);
+        rt.RunFrame();
+    }
+}
+
 TEST_F(QueriesTest, RaycastReturnsTheNearestHitOnTheMask)
 {
     const uint32_t ground = 1u << GROUND;
