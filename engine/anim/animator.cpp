@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine
 {
@@ -230,15 +231,35 @@ int Animator::currentFrame() const
 
 int Animator::ClipFramePosition() const
 {
+    // Known to hold from the time it was worked out until the next frame boundary (or the loop's end), less a
+    // margin far beyond the rounding of the sums below: the same answer as working it out again.
+    if (framePosition_.generation == generation_ && time_ >= framePosition_.from && time_ < framePosition_.until)
+    {
+        return framePosition_.position;
+    }
     const auto& clip = *controller_->states()[static_cast<size_t>(state_)].clip;
     double t = time_;
+    double playStart = 0.0;
+    double playEnd = std::numeric_limits<double>::infinity();
     if (clip.loop)
     {
-        t -= std::floor((t + EPS) / clip.length) * clip.length;
+        const double play = std::floor((t + EPS) / clip.length);
+        playStart = play * clip.length;
+        t -= playStart;
+        playEnd = (play + 1.0) * clip.length - EPS;
     }
     const int last = static_cast<int>(clip.frames.size()) - 1;
-    const int position = static_cast<int>(std::floor((std::max(t, 0.0) + EPS) * clip.fps));
-    return std::clamp(position, 0, last);
+    const double frame = std::floor((std::max(t, 0.0) + EPS) * clip.fps);
+    const int position = std::clamp(static_cast<int>(frame), 0, last);
+    constexpr double MARGIN = 1e-9;
+    if (clip.length > 0.0 && clip.fps > 0.0f && std::isfinite(clip.length) && std::isfinite(clip.fps))
+    {
+        const double frameEnd = frame >= static_cast<double>(last)
+                                    ? std::numeric_limits<double>::infinity()
+                                    : playStart + (frame + 1.0) / clip.fps - EPS;
+        framePosition_ = {generation_, time_, std::min(playEnd, frameEnd) - MARGIN, position};
+    }
+    return position;
 }
 
 void Animator::Step(float dt)

@@ -111,6 +111,15 @@ class Animator : public Component
     mutable size_t nextEvent_ = 0;
     mutable unsigned generation_ = 0; // bumped on every state entry and reload
     mutable std::vector<std::string> warned_;
+    // The clip frame worked out last, and the clip times it holds for (in that state entry).
+    struct FramePosition
+    {
+        unsigned generation = 0;
+        double from = 0.0;
+        double until = 0.0;
+        int position = 0;
+    };
+    mutable FramePosition framePosition_;
     // While a step runs, the controller it began with, should an event load another.
     mutable bool stepping_ = false;
     mutable std::shared_ptr<const AnimatorController> retired_;
