@@ -107,16 +107,65 @@ std::optional<ImageSize> ReadHeaderSize(const uint8_t* d, size_t n, std::string&
     return std::nullopt;
 }
 
-std::optional<Image> FromSurface(SDL_Surface* loaded, const std::string& what)
+// Straight into the image for the layouts PNGs decode to, without the copy a general conversion makes; false
+// for any other layout.
+bool CopyDirect(const SDL_Surface& loaded, Image& image)
+{
+    const uint32_t format = loaded.format->format;
+    const auto* pixels = static_cast<const uint8_t*>(loaded.pixels);
+    if (format == SDL_PIXELFORMAT_RGB24 || format == SDL_PIXELFORMAT_BGR24)
+    {
+        // Opaque colour: three bytes a pixel, red first (RGB24) or blue first.
+        const int r = format == SDL_PIXELFORMAT_RGB24 ? 0 : 2, b = 2 - r;
+        for (int y = 0; y < loaded.h; ++y)
+        {
+            const uint8_t* s = pixels + static_cast<size_t>(y) * loaded.pitch;
+            uint32_t* out = &image.At(0, y);
+            for (int x = 0; x < loaded.w; ++x, s += 3)
+            {
+                out[x] = Image::Pack(s[r], s[1], s[b]);
+            }
+        }
+        return true;
+    }
+    if (format == SDL_PIXELFORMAT_ABGR8888)
+    {
+        // Red, green, blue, alpha in memory: red and blue trade places.
+        for (int y = 0; y < loaded.h; ++y)
+        {
+            const auto* s = reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(y) * loaded.pitch);
+            uint32_t* out = &image.At(0, y);
+            for (int x = 0; x < loaded.w; ++x)
+            {
+                const uint32_t p = s[x];
+                out[x] = (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
+            }
+        }
+        return true;
+    }
+    if (format == SDL_PIXELFORMAT_ARGB8888)
+    {
+        for (int y = 0; y < loaded.h; ++y)
+        {
+            std::memcpy(&image.At(0, y), pixels + static_cast<size_t>(y) * loaded.pitch,
+                        static_cast<size_t>(loaded.w) * 4);
+        }
+        return true;
+    }
+    return false;
+}
+
+// The decoded surface as an image (the surface is freed); nothing, with the log line in `why`, on failure.
+std::optional<Image> FromSurface(SDL_Surface* loaded, const std::string& what, std::string& why)
 {
     if (!loaded)
     {
-        Log::Error("Cannot decode image " + what + ": " + IMG_GetError());
+        why = "Cannot decode image " + what + ": " + IMG_GetError();
         return std::nullopt;
     }
     if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > MAX_IMAGE_SIDE || loaded->h > MAX_IMAGE_SIDE)
     {
-        Log::Error("Image " + what + " has an unusable size");
+        why = "Image " + what + " has an unusable size";
         SDL_FreeSurface(loaded);
         return std::nullopt;
     }
@@ -126,10 +175,11 @@ std::optional<Image> FromSurface(SDL_Surface* loaded, const std::string& what)
     {
         Image image(loaded->w, loaded->h);
         SDL_LockSurface(loaded);
-        int converted = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
-                                          SDL_PIXELFORMAT_ARGB8888, image.pixels.data(), loaded->w * 4);
+        bool converted = CopyDirect(*loaded, image) ||
+                         SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
+                                           SDL_PIXELFORMAT_ARGB8888, image.pixels.data(), loaded->w * 4) == 0;
         SDL_UnlockSurface(loaded);
-        if (converted == 0)
+        if (converted)
         {
             SDL_FreeSurface(loaded);
             return image;
@@ -139,7 +189,7 @@ std::optional<Image> FromSurface(SDL_Surface* loaded, const std::string& what)
     SDL_FreeSurface(loaded);
     if (!argb)
     {
-        Log::Error("Cannot convert image " + what + ": " + SDL_GetError());
+        why = "Cannot convert image " + what + ": " + SDL_GetError();
         return std::nullopt;
     }
     Image image(argb->w, argb->h);
@@ -366,44 +416,70 @@ void ResampleInto(const Image& source, PixelRect part, Image& into, PixelRect at
 
 namespace
 {
-// Checks the header's size against the bounds, then decodes.
-std::optional<Image> Decode(const void* data, size_t size, const std::string& what)
+// Checks the header's size against the bounds, then decodes; nothing, with the whole log line in `why`, on
+// any failure. Logs nothing, so that pictures may be decoded on several threads at once.
+std::optional<Image> Decode(const void* data, size_t size, const std::string& what, std::string& why)
 {
     if (!data || size == 0 || size > MAX_IMAGE_BYTES)
     {
-        Log::Error("Cannot decode image " + what + ": no data or more than " + std::to_string(MAX_IMAGE_BYTES) +
-                   " bytes");
+        why = "Cannot decode image " + what + ": no data or more than " + std::to_string(MAX_IMAGE_BYTES) + " bytes";
         return std::nullopt;
     }
-    std::string why;
-    std::optional<ImageSize> header = ReadHeaderSize(static_cast<const uint8_t*>(data), size, why);
+    std::string reason;
+    std::optional<ImageSize> header = ReadHeaderSize(static_cast<const uint8_t*>(data), size, reason);
     if (!header)
     {
-        Log::Error("Cannot decode image " + what + ": " + why);
+        why = "Cannot decode image " + what + ": " + reason;
         return std::nullopt;
     }
     if (header->width <= 0 || header->height <= 0 || header->width > MAX_IMAGE_SIDE ||
         header->height > MAX_IMAGE_SIDE || header->width * header->height > MAX_IMAGE_PIXELS)
     {
-        Log::Error("Image " + what + " is " + std::to_string(header->width) + " x " + std::to_string(header->height) +
-                   " pixels, beyond the limit of " + std::to_string(MAX_IMAGE_PIXELS) + " pixels and " +
-                   std::to_string(MAX_IMAGE_SIDE) + " a side; not decoded");
+        why = "Image " + what + " is " + std::to_string(header->width) + " x " + std::to_string(header->height) +
+              " pixels, beyond the limit of " + std::to_string(MAX_IMAGE_PIXELS) + " pixels and " +
+              std::to_string(MAX_IMAGE_SIDE) + " a side; not decoded";
         return std::nullopt;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    return FromSurface(rw ? IMG_Load_RW(rw, 1) : nullptr, what);
+    return FromSurface(rw ? IMG_Load_RW(rw, 1) : nullptr, what, why);
+}
+
+// The line goes to the log, or to `error` when the caller keeps it.
+void Report(std::string line, std::string* error)
+{
+    if (error)
+    {
+        *error = std::move(line);
+    }
+    else
+    {
+        Log::Error(line);
+    }
 }
 } // namespace
 
-std::optional<Image> LoadImage(const std::filesystem::path& file)
+void PrepareImageDecoding()
+{
+    // Each loader readies itself on its first use; done here once, that first use cannot race.
+    static const int ready = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    (void)ready;
+}
+
+std::optional<Image> LoadImage(const std::filesystem::path& file, std::string* error)
 {
     FileRead read = ReadRegularFile(file, MAX_IMAGE_BYTES);
     if (!read.ok())
     {
-        Log::Error("Cannot read image " + file.string() + ": it " + read.error);
+        Report("Cannot read image " + file.string() + ": it " + read.error, error);
         return std::nullopt;
     }
-    return Decode(read.text.data(), read.text.size(), file.string());
+    std::string why;
+    std::optional<Image> image = Decode(read.text.data(), read.text.size(), file.string(), why);
+    if (!image)
+    {
+        Report(std::move(why), error);
+    }
+    return image;
 }
 
 std::optional<ImageSize> ReadImageSize(const void* data, size_t size)
@@ -414,7 +490,13 @@ std::optional<ImageSize> ReadImageSize(const void* data, size_t size)
 
 std::optional<Image> DecodeImage(const void* data, size_t size)
 {
-    return Decode(data, size, "from memory");
+    std::string why;
+    std::optional<Image> image = Decode(data, size, "from memory", why);
+    if (!image)
+    {
+        Log::Error(why);
+    }
+    return image;
 }
 
 bool SavePng(const Image& image, const std::filesystem::path& file)

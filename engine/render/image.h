@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace engine
@@ -52,9 +53,12 @@ struct PixelRect
 
 // Decodes a PNG, JPEG or BMP file (a regular file of at most 64 MB) or data; nothing, with a log line, on any
 // failure. The size the header gives is checked before anything is decoded: at most 16384 pixels a side and
-// 16 megapixels in all.
-std::optional<Image> LoadImage(const std::filesystem::path& file);
+// 16 megapixels in all. With `error` set, the log line goes there instead, and the call may run on any thread
+// once PrepareImageDecoding has run.
+std::optional<Image> LoadImage(const std::filesystem::path& file, std::string* error = nullptr);
 std::optional<Image> DecodeImage(const void* data, size_t size);
+// Readies the decoders, once, on the calling thread.
+void PrepareImageDecoding();
 
 // The size a PNG, JPEG or BMP declares in its header, read without decoding it, so that a picture from
 // outside can be refused by its size first; nothing for any other data or a header cut short.

@@ -120,6 +120,24 @@ void RenderSystem::Draw()
     Renderer& r = *renderer_;
     Screen::Set(target_->pixelWidth(), target_->pixelHeight(), target_->pixelsPerPoint());
     r.BeginFrame();
+    // The pictures new to this frame (a scene's first) decode side by side while the rest is recorded; the frame
+    // is then recorded again with all of them.
+    if (SpriteLibrary::DecodesInBackground())
+    {
+        r.DeferDecoding();
+    }
+    DrawAll(r);
+    if (SpriteLibrary::FinishDecoding())
+    {
+        r.RestartFrame();
+        DrawAll(r);
+    }
+    lastFrameChanged_ = r.EndFrame();
+    ++framesDrawn_;
+}
+
+void RenderSystem::DrawAll(Renderer& r)
+{
     Viewport vp = r.viewport();
     RectF viewport{vp.x, vp.y, vp.width, vp.height};
     // Bars only when the output is not 16:9 (the viewport is filled next anyway).
@@ -178,18 +196,36 @@ void RenderSystem::Draw()
         auto draw = overlays_[i].draw;
         Runtime::Guard("Overlay", [&] { draw(r); });
     }
-    lastFrameChanged_ = r.EndFrame();
-    ++framesDrawn_;
 }
+
+namespace
+{
+// What places a sprite: the decoded sprite's, or, while the renderer leaves out pictures not decoded yet, the
+// manifest's for one of those when it gives every size (the same as decoding gives). Null when there is neither.
+const SpriteInfo* PlacingInfo(const Renderer& renderer, const std::string& path)
+{
+    if (renderer.defersDecoding() && !SpriteLibrary::IsLoaded(path))
+    {
+        const SpriteInfo* info = SpriteLibrary::Info(path);
+        if (info && info->width > 0 && info->height > 0 && info->frameWidth > 0 && info->frameHeight > 0 &&
+            info->pixelsPerUnit > 0.0f)
+        {
+            return info;
+        }
+    }
+    const Sprite* sprite = SpriteLibrary::Find(path);
+    return sprite ? &sprite->info : nullptr;
+}
+} // namespace
 
 void RenderSystem::DrawSprite(Renderer& renderer, const Camera* camera, const SpriteRenderer& sr)
 {
-    const Sprite* sprite = SpriteLibrary::Find(sr.sprite);
-    if (!sprite)
+    const SpriteInfo* placing = PlacingInfo(renderer, sr.sprite);
+    if (!placing)
     {
         return;
     }
-    const SpriteInfo& info = sprite->info;
+    const SpriteInfo& info = *placing;
     View view = MakeView(camera, renderer.size());
     Affine m = sr.transform().localToWorld();
     float fw = info.worldWidth();
@@ -216,12 +252,12 @@ void RenderSystem::DrawSprite(Renderer& renderer, const Camera* camera, const Sp
 
 void RenderSystem::DrawBackdrop(Renderer& renderer, const SpriteRenderer& sr)
 {
-    const Sprite* sprite = SpriteLibrary::Find(sr.sprite);
-    if (!sprite)
+    const SpriteInfo* placing = PlacingInfo(renderer, sr.sprite);
+    if (!placing)
     {
         return;
     }
-    const SpriteInfo& info = sprite->info;
+    const SpriteInfo& info = *placing;
     const Vec2 screen = renderer.size();
     const float aspect = info.worldHeight() > 0.0f ? info.worldWidth() / info.worldHeight() : Screen::ASPECT;
     // Cover: as wide as the screen, or as tall, whichever leaves no edge bare.

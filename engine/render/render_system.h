@@ -79,6 +79,8 @@ class RenderSystem : public System
     void Draw();
 
   private:
+    // Records the frame: the world's sprites and texts, then the overlays.
+    void DrawAll(Renderer& renderer);
     void DrawSprite(Renderer& renderer, const Camera* camera, const SpriteRenderer& sprite);
     // A backdrop over the whole screen (SpriteRenderer::coverScreen).
     void DrawBackdrop(Renderer& renderer, const SpriteRenderer& sprite);

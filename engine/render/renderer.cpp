@@ -328,6 +328,7 @@ void Renderer::BeginFrame()
 {
     Impl& m = *impl_;
     ++m.frame;
+    deferDecoding_ = false;
     SpriteLibrary::FitToScreen(width(), height());
     int cachedSprites = 0;
     for (const auto& [path, cache] : m.sprites)
@@ -341,6 +342,17 @@ void Renderer::BeginFrame()
     ClearClip();
 }
 
+void Renderer::RestartFrame()
+{
+    Impl& m = *impl_;
+    m.commands.clear();
+    m.clipped = false;
+    deferDecoding_ = false;
+    // What was made stays counted; what was drawn is drawn again.
+    stats_.sprites = 0;
+    stats_.texts = 0;
+}
+
 void Renderer::Clear(Color color)
 {
     Command c;
@@ -352,6 +364,7 @@ void Renderer::Clear(Color color)
 bool Renderer::EndFrame()
 {
     Impl& m = *impl_;
+    deferDecoding_ = false;
     ClearClip();
     bool changed = m.invalid || m.commands != m.shown;
     if (changed && m.sdl)
@@ -468,6 +481,10 @@ bool Renderer::DrawSprite(const SpriteDraw& d)
         return false;
     }
     // Only now the picture: one that is never on screen is never decoded (the map's pages above and below).
+    if (deferDecoding_ && SpriteLibrary::DecodeInBackground(d.sprite))
+    {
+        return false;
+    }
     const Sprite* sprite = SpriteLibrary::Find(d.sprite);
     if (!sprite || sprite->image.empty())
     {

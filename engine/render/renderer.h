@@ -102,6 +102,19 @@ class Renderer
     bool EndFrame();
     // The target's pixels were lost (a resize, an expose): draw the next frame in full.
     void Invalidate();
+    // Until the frame starts again or ends, a sprite whose picture is not decoded yet is left out and its picture
+    // starts decoding on another thread (SpriteLibrary::DecodeInBackground), so that the frame's new pictures
+    // decode at once; the caller then finishes the decoding and, when there was any, restarts the frame.
+    void DeferDecoding()
+    {
+        deferDecoding_ = true;
+    }
+    bool defersDecoding() const
+    {
+        return deferDecoding_;
+    }
+    // Drops what the frame in progress recorded, to record it again (the textures it made are kept).
+    void RestartFrame();
 
     // Limits drawing to a rectangle until ClearClip (scroll views, the viewport).
     void SetClip(const RectF& rect);
@@ -141,6 +154,7 @@ class Renderer
     std::unique_ptr<Impl> impl_;
     Stats stats_;
     bool repeatableFrames_ = false;
+    bool deferDecoding_ = false;
 };
 
 } // namespace engine

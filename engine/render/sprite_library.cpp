@@ -6,13 +6,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <map>
 #include <set>
+#include <system_error>
+#include <thread>
 
 namespace engine
 {
 namespace
 {
+// A picture decoded for the screen, with the lines to log about it.
+struct Decoded
+{
+    SpriteInfo info;
+    std::optional<Image> image;
+    std::vector<std::string> errors;
+};
+
 struct Entry
 {
     SpriteInfo info;
@@ -21,6 +32,7 @@ struct Entry
     std::unique_ptr<Sprite> sprite; // set once decoded (or added)
     std::filesystem::path file;
     std::vector<SpriteManifestEntry::Raster> smaller; // the same picture in fewer pixels, largest first
+    std::future<Decoded> decoding;                    // valid while the picture is decoded on another thread
 };
 
 struct State
@@ -33,6 +45,8 @@ struct State
     // The largest screen drawn on (0: none yet, pictures are kept whole).
     int screenWidth = 0;
     int screenHeight = 0;
+    // The pictures being decoded on other threads, in the order they were started.
+    std::vector<std::string> decoding;
 };
 
 State& S()
@@ -100,32 +114,44 @@ void Complete(SpriteInfo& info, int width, int height)
     }
 }
 
-// The size a single picture of width x height pixels is kept at for the largest screen drawn on: the smallest
-// that covers that screen, when the picture is larger than it both ways; else its own.
-std::pair<int, int> ScreenFit(const SpriteInfo& info, int width, int height)
+// The size a single picture of width x height pixels is kept at for the largest screen drawn on (`screen`, 0 x 0
+// for none yet): the smallest that covers that screen, when the picture is larger than it both ways; else its own.
+std::pair<int, int> ScreenFit(const SpriteInfo& info, int width, int height, std::pair<int, int> screen)
 {
-    const State& s = S();
-    if (s.screenWidth <= 0 || info.frameCount > 1 || info.sliced() || width <= s.screenWidth ||
-        height <= s.screenHeight)
+    const auto [screenWidth, screenHeight] = screen;
+    if (screenWidth <= 0 || info.frameCount > 1 || info.sliced() || width <= screenWidth || height <= screenHeight)
     {
         return {width, height};
     }
-    double k = std::max(static_cast<double>(s.screenWidth) / width, static_cast<double>(s.screenHeight) / height);
+    double k = std::max(static_cast<double>(screenWidth) / width, static_cast<double>(screenHeight) / height);
     return {std::min(width, static_cast<int>(std::ceil(width * k - 1e-6))),
             std::min(height, static_cast<int>(std::ceil(height * k - 1e-6)))};
 }
 
-// Decodes the entry's picture for the screen and completes `info` (the entry's) from it: the smallest raster
-// that still covers the size the picture is kept at, scaled down to that size when it is larger still. The
-// sizes as rasterised stay in `info`, as they place the sprite in the world. Nothing when it cannot be decoded.
-std::optional<Image> DecodeForScreen(std::string_view path, const Entry& entry, SpriteInfo& info)
+// What decoding a picture needs, copied out of its entry, so that it can be done on another thread.
+struct DecodeRequest
 {
+    std::string path;
+    std::filesystem::path file;
+    std::vector<SpriteManifestEntry::Raster> smaller;
+    SpriteInfo info;
+    std::pair<int, int> screen;
+};
+
+// Decodes the entry's picture for the screen and completes its info: the smallest raster that still covers the
+// size the picture is kept at, scaled down to that size when it is larger still. The sizes as rasterised stay
+// in the info, as they place the sprite in the world. No image when it cannot be decoded. Logs nothing itself.
+Decoded DecodeForScreen(const DecodeRequest& request)
+{
+    Decoded out;
+    out.info = request.info;
+    SpriteInfo& info = out.info;
     const SpriteManifestEntry::Raster* chosen = nullptr;
     if (info.width > 0 && info.height > 0)
     {
-        auto [needWidth, needHeight] = ScreenFit(info, info.width, info.height);
+        auto [needWidth, needHeight] = ScreenFit(info, info.width, info.height, request.screen);
         std::error_code ec;
-        for (const auto& raster : entry.smaller)
+        for (const auto& raster : request.smaller)
         {
             if (raster.width >= needWidth && raster.height >= needHeight &&
                 std::filesystem::is_regular_file(raster.file, ec))
@@ -134,14 +160,19 @@ std::optional<Image> DecodeForScreen(std::string_view path, const Entry& entry, 
             }
         }
     }
-    std::optional<Image> image;
+    std::optional<Image>& image = out.image;
+    std::string error;
     if (chosen)
     {
-        image = LoadImage(chosen->file);
-        if (image && (image->width != chosen->width || image->height != chosen->height))
+        image = LoadImage(chosen->file, &error);
+        if (!image)
         {
-            Log::Error("Sprite '" + std::string(path) + "': " + chosen->file.string() +
-                       " is not the size the manifest gives; decoding " + entry.file.string());
+            out.errors.push_back(std::move(error));
+        }
+        else if (image->width != chosen->width || image->height != chosen->height)
+        {
+            out.errors.push_back("Sprite '" + request.path + "': " + chosen->file.string() +
+                                 " is not the size the manifest gives; decoding " + request.file.string());
             image.reset();
         }
     }
@@ -151,19 +182,20 @@ std::optional<Image> DecodeForScreen(std::string_view path, const Entry& entry, 
     }
     else
     {
-        image = LoadImage(entry.file);
+        image = LoadImage(request.file, &error);
         if (!image)
         {
-            return std::nullopt;
+            out.errors.push_back(std::move(error));
+            return out;
         }
         Complete(info, image->width, image->height);
     }
-    auto [w, h] = ScreenFit(info, info.width, info.height);
+    auto [w, h] = ScreenFit(info, info.width, info.height, request.screen);
     if (image->width > w && image->height > h)
     {
         image = Resample(*image, {0, 0, image->width, image->height}, w, h);
     }
-    return image;
+    return out;
 }
 
 void ReportMissing(std::string_view path, const std::string& why)
@@ -173,6 +205,47 @@ void ReportMissing(std::string_view path, const std::string& why)
     {
         Log::Error("Missing sprite '" + std::string(path) + "'" + why);
     }
+}
+
+// What decoding the entry's picture needs; nothing, reported as missing, when its file is not there.
+std::optional<DecodeRequest> RequestFor(std::string_view path, const Entry& entry)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(entry.file, ec))
+    {
+        // The file looked for, so a sprite folder out of step with the
+        // art (a stale or partly copied build) is plain from the line.
+        ReportMissing(path, " (no file " + entry.file.string() + ")");
+        return std::nullopt;
+    }
+    const State& s = S();
+    return DecodeRequest{std::string(path), entry.file, entry.smaller, entry.info, {s.screenWidth, s.screenHeight}};
+}
+
+// Takes a decoded picture into its entry, on the main thread: its lines are logged here, in the order asked.
+void Install(std::string_view path, Entry& entry, Decoded decoded)
+{
+    for (const std::string& line : decoded.errors)
+    {
+        Log::Error(line);
+    }
+    if (!decoded.image)
+    {
+        ReportMissing(path, " (cannot decode " + entry.file.string() + ")");
+        return;
+    }
+    // Kept in place when decoded again for a larger screen, so a pointer to it stays good.
+    if (!entry.sprite)
+    {
+        entry.sprite = std::make_unique<Sprite>();
+        entry.sprite->path = std::string(path);
+    }
+    State& s = S();
+    Sprite& sprite = *entry.sprite;
+    sprite.info = decoded.info;
+    sprite.image = std::move(*decoded.image);
+    sprite.version = s.nextVersion++;
+    entry.info = sprite.info;
 }
 
 Entry* Lookup(std::string_view path, bool decode)
@@ -198,35 +271,17 @@ Entry* Lookup(std::string_view path, bool decode)
         it = s.entries.emplace(std::string(path), std::move(entry)).first;
     }
     Entry& entry = it->second;
+    if (decode && entry.decoding.valid())
+    {
+        Install(path, entry, entry.decoding.get());
+    }
     if (decode && !entry.loadTried)
     {
         entry.loadTried = true;
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(entry.file, ec))
+        if (std::optional<DecodeRequest> request = RequestFor(path, entry))
         {
-            // The file looked for, so a sprite folder out of step with the
-            // art (a stale or partly copied build) is plain from the line.
-            ReportMissing(path, " (no file " + entry.file.string() + ")");
-            return nullptr;
+            Install(path, entry, DecodeForScreen(*request));
         }
-        SpriteInfo info = entry.info;
-        std::optional<Image> image = DecodeForScreen(path, entry, info);
-        if (!image)
-        {
-            ReportMissing(path, " (cannot decode " + entry.file.string() + ")");
-            return nullptr;
-        }
-        // Kept in place when decoded again for a larger screen, so a pointer to it stays good.
-        if (!entry.sprite)
-        {
-            entry.sprite = std::make_unique<Sprite>();
-            entry.sprite->path = std::string(path);
-        }
-        Sprite& sprite = *entry.sprite;
-        sprite.info = info;
-        sprite.image = std::move(*image);
-        sprite.version = s.nextVersion++;
-        entry.info = sprite.info;
     }
     if (decode && !entry.sprite)
     {
@@ -234,6 +289,7 @@ Entry* Lookup(std::string_view path, bool decode)
     }
     return &entry;
 }
+
 } // namespace
 
 PixelRect Sprite::FrameRect(int index) const
@@ -292,6 +348,71 @@ std::vector<std::string> SpriteLibrary::Paths()
         }
     }
     return out;
+}
+
+bool SpriteLibrary::DecodesInBackground()
+{
+    // Not on a single core, nor where there are no threads (a browser page built without them).
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return false;
+#else
+    static const bool many = std::thread::hardware_concurrency() > 1;
+    return many;
+#endif
+}
+
+bool SpriteLibrary::DecodeInBackground(std::string_view path)
+{
+    if (!DecodesInBackground())
+    {
+        return false;
+    }
+    Entry* e = Lookup(path, false);
+    if (!e || e->decoding.valid())
+    {
+        return e != nullptr;
+    }
+    if (e->sprite || e->loadTried)
+    {
+        return false;
+    }
+    e->loadTried = true;
+    std::optional<DecodeRequest> request = RequestFor(path, *e);
+    if (!request)
+    {
+        return false;
+    }
+    PrepareImageDecoding();
+    try
+    {
+        e->decoding =
+            std::async(std::launch::async, [request = std::move(*request)] { return DecodeForScreen(request); });
+    }
+    catch (const std::system_error&)
+    {
+        // No thread to be had: decoded where it is found, as on one core.
+        e->loadTried = false;
+        return false;
+    }
+    S().decoding.emplace_back(path);
+    return true;
+}
+
+bool SpriteLibrary::FinishDecoding()
+{
+    State& s = S();
+    std::vector<std::string> started = std::move(s.decoding);
+    s.decoding.clear();
+    for (const std::string& path : started)
+    {
+        // Unless Find took it in first, or it was removed or replaced meanwhile.
+        auto it = s.entries.find(path);
+        if (it != s.entries.end() && it->second.decoding.valid())
+        {
+            Install(path, it->second, it->second.decoding.get());
+        }
+    }
+    return !started.empty();
 }
 
 void SpriteLibrary::Add(std::string path, Image image, SpriteInfo info)

@@ -4,7 +4,8 @@
 // describes it in sprites/manifest.json (pixel size, pixels per world unit,
 // pivot, frames laid out left to right, nine-slice border). A PNG without a
 // manifest entry is one frame of 100 pixels per unit, pivot in the middle.
-// Images are decoded on first use and kept for the run of the process; a
+// Images are decoded on first use (or ahead of it, several at once on other
+// threads) and kept for the run of the process; a
 // picture larger than the screen both ways is kept at the size that covers
 // the screen (see FitToScreen).
 #include "engine/core/sprite_manifest.h"
@@ -47,6 +48,16 @@ class SpriteLibrary
     static int FrameIndex(std::string_view path, std::string_view frameName);
     // Every path the manifest lists.
     static std::vector<std::string> Paths();
+
+    // Starts decoding a listed picture on another thread, unless it was decoded or tried already; whether it is
+    // being decoded there now. Until it is taken in, IsLoaded says no and Find waits for it. Never where there
+    // is one core or no threads: the picture is then decoded where it is first found.
+    static bool DecodeInBackground(std::string_view path);
+    // Whether DecodeInBackground can ever start anything here.
+    static bool DecodesInBackground();
+    // Waits for the pictures being decoded on other threads and takes them in, in the order they were started,
+    // with the same results and log lines as finding them one by one; whether there were any.
+    static bool FinishDecoding();
 
     // A sprite made at run time (a downloaded picture, a test fixture);
     // replaces any sprite of that path. Unset frame sizes mean one frame.

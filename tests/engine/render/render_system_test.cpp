@@ -3,6 +3,9 @@
 
 #include "engine/core/assets.h"
 #include "engine/render/renderer.h"
+#include "tests/support/temp_dir.h"
+
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -209,6 +212,42 @@ TEST_F(RenderSystemTest, MissingSpriteLogsOnceAndDrawsNothing)
     Place("../outside", {0, 0, 0});
     Frame(2);
     EXPECT_EQ(log.Count("Missing sprite '../outside' (not a resource path)"), 1) << log.Dump();
+}
+
+// Pictures from files, new to a frame, are decoded side by side and the frame recorded again: they must be in
+// that very frame, where they belong, and a still frame after it is not drawn again.
+TEST_F(RenderSystemTest, PicturesNewToAFrameAreDrawnInThatFrame)
+{
+    testing_support::TempDir assets;
+    engine::SetAssetDir(assets.path());
+    engine::SpriteLibrary::Reset();
+    std::filesystem::create_directories(assets.path() / "sprites/Test");
+    ASSERT_TRUE(engine::SavePng(engine::Image(40, 40, 0xff000000u | RED), assets.path() / "sprites/Test/red.png"));
+    ASSERT_TRUE(engine::SavePng(engine::Image(80, 20, 0xff000000u | BLUE), assets.path() / "sprites/Test/blue.png"));
+    std::ofstream(assets.path() / "sprites/manifest.json") << R"({"format": 1, "scale": 1, "pixelsPerUnit": 100,
+        "sprites": {"Test/red": {"file": "Test/red.png", "width": 40, "height": 40},
+                    "Test/blue": {"file": "Test/blue.png", "width": 80, "height": 20, "pivot": [0, 1]}}})";
+    Place("Test/red", {-2.0f, 0.0f, 0.0f});
+    Place("Test/blue", {1.0f, 1.0f, 0.0f}).sortingOrder = 5;
+    Frame();
+    EXPECT_TRUE(render->lastFrameChanged());
+    EXPECT_TRUE(engine::SpriteLibrary::IsLoaded("Test/red"));
+    EXPECT_TRUE(engine::SpriteLibrary::IsLoaded("Test/blue"));
+    // Red centred on (-2, 0): 420..459 x 340..379. Blue from its bottom-left corner at (1, 1): 740..819 x
+    // 240..259.
+    EXPECT_EQ(Px(440, 360), RED);
+    EXPECT_EQ(Px(421, 341), RED);
+    EXPECT_EQ(Px(460, 360), BACKGROUND);
+    EXPECT_EQ(Px(741, 241), BLUE);
+    EXPECT_EQ(Px(818, 258), BLUE);
+    EXPECT_EQ(Px(739, 250), BACKGROUND);
+    EXPECT_EQ(Px(780, 260), BACKGROUND);
+    EXPECT_EQ(Px(780, 239), BACKGROUND);
+    Frame();
+    EXPECT_FALSE(render->lastFrameChanged());
+    EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+    engine::SpriteLibrary::Reset();
+    engine::SetAssetDir({});
 }
 
 TEST_F(RenderSystemTest, EachSpriteIsScaledOnceAndThenReused)

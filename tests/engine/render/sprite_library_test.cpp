@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace
@@ -67,6 +68,147 @@ TEST_F(SpriteLibraryTest, ManifestGivesSizesPivotFramesAndBorder)
     EXPECT_EQ(third.width, 40);
     EXPECT_EQ(sprite->FrameRect(99).x, 80) << "frames beyond the sheet clamp to the last";
     EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+}
+
+// A PNG of opaque colour (three bytes a pixel, as the art's backgrounds are), its data stored uncompressed.
+std::string RgbPng(int width, int height, const std::vector<uint32_t>& rgb)
+{
+    auto crc = [](const std::string& bytes) {
+        uint32_t c = 0xffffffffu;
+        for (unsigned char b : bytes)
+        {
+            c ^= b;
+            for (int k = 0; k < 8; ++k)
+            {
+                c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+            }
+        }
+        return ~c;
+    };
+    auto be32 = [](uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    };
+    auto chunk = [&](const std::string& type, const std::string& data) {
+        return be32(static_cast<uint32_t>(data.size())) + type + data + be32(crc(type + data));
+    };
+    std::string raw;
+    for (int y = 0; y < height; ++y)
+    {
+        raw += '\0'; // no filter
+        for (int x = 0; x < width; ++x)
+        {
+            uint32_t p = rgb[static_cast<size_t>(y * width + x)];
+            raw += {static_cast<char>(p >> 16), static_cast<char>(p >> 8), static_cast<char>(p)};
+        }
+    }
+    uint32_t a = 1, b = 0;
+    for (unsigned char c : raw)
+    {
+        a = (a + c) % 65521u;
+        b = (b + a) % 65521u;
+    }
+    const auto n = static_cast<uint16_t>(raw.size());
+    std::string deflate{'\x78',
+                        '\x01',
+                        '\x01',
+                        static_cast<char>(n & 0xff),
+                        static_cast<char>(n >> 8),
+                        static_cast<char>(~n & 0xff),
+                        static_cast<char>((~n >> 8) & 0xff)};
+    deflate += raw + be32((b << 16) | a);
+    std::string header = be32(static_cast<uint32_t>(width)) + be32(static_cast<uint32_t>(height)) +
+                         std::string{'\x08', '\x02', '\0', '\0', '\0'};
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", deflate) + chunk("IEND", "");
+}
+
+TEST_F(SpriteLibraryTest, OpaqueAndTransparentPngsDecodeToTheirOwnColours)
+{
+    const std::vector<uint32_t> rgb = {0x102030, 0x405060, 0xff0000, 0x0000ff, 0x00ff00, 0xfefdfc};
+    Write("sprites/Chars/opaque.png", RgbPng(3, 2, rgb));
+    Image seeThrough(2, 1);
+    seeThrough.At(0, 0) = Image::Pack(200, 10, 20, 128);
+    seeThrough.At(1, 0) = Image::Pack(1, 2, 250, 0);
+    ASSERT_TRUE(engine::SavePng(seeThrough, dir.path() / "sprites/Chars/alpha.png"));
+
+    const engine::Sprite* opaque = SpriteLibrary::Find("Chars/opaque");
+    ASSERT_NE(opaque, nullptr) << log.Dump();
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ(opaque->image.At(i % 3, i / 3), 0xff000000u | rgb[static_cast<size_t>(i)]) << i;
+    }
+    const engine::Sprite* alpha = SpriteLibrary::Find("Chars/alpha");
+    ASSERT_NE(alpha, nullptr) << log.Dump();
+    EXPECT_EQ(alpha->image.At(0, 0), seeThrough.At(0, 0));
+    EXPECT_EQ(alpha->image.At(1, 0) >> 24, 0u);
+}
+
+// Decoding ahead on other threads gives the pictures, and the log lines, that finding them one by one gives.
+TEST_F(SpriteLibraryTest, PicturesDecodedInBackgroundMatchThoseFoundOneByOne)
+{
+    if (!SpriteLibrary::DecodesInBackground())
+    {
+        GTEST_SKIP() << "one core: pictures are decoded where they are found";
+    }
+    Image art(60, 20);
+    for (int i = 0; i < 60 * 20; ++i)
+    {
+        art.pixels[static_cast<size_t>(i)] = Image::Pack(i % 251, i / 7 % 256, 90, 255 - i % 3);
+    }
+    ASSERT_TRUE(engine::SavePng(art, dir.path() / "sprites/Chars/run.png"));
+    Write("sprites/Chars/broken.png", "\x89PNG\r\n\x1a\n not really");
+    Write("sprites/manifest.json", R"({"format": 1, "scale": 1, "pixelsPerUnit": 100, "sprites": {
+        "Chars/run": {"file": "Chars/run.png", "width": 60, "height": 20, "frameCount": 3},
+        "Chars/broken": {"file": "Chars/broken.png", "width": 8, "height": 8},
+        "Chars/gone": {"file": "Chars/gone.png", "width": 8, "height": 8}}})");
+    const std::vector<std::string> paths = {"Chars/broken", "Chars/run", "Chars/gone"};
+
+    for (const std::string& path : paths)
+    {
+        SpriteLibrary::Find(path);
+    }
+    const std::vector<testing_support::LogCapture::Line> inPlace = log.lines();
+    ASSERT_EQ(inPlace.size(), 3u) << log.Dump();
+    SpriteLibrary::Reset();
+    log.Clear();
+
+    EXPECT_TRUE(SpriteLibrary::DecodeInBackground("Chars/broken"));
+    EXPECT_TRUE(SpriteLibrary::DecodeInBackground("Chars/run"));
+    EXPECT_TRUE(SpriteLibrary::DecodeInBackground("Chars/run")) << "already on its way";
+    EXPECT_FALSE(SpriteLibrary::DecodeInBackground("Chars/gone")) << "no file to decode";
+    EXPECT_FALSE(SpriteLibrary::DecodeInBackground("Chars/unlisted"));
+    EXPECT_FALSE(SpriteLibrary::IsLoaded("Chars/run"));
+    EXPECT_TRUE(SpriteLibrary::FinishDecoding());
+    EXPECT_FALSE(SpriteLibrary::FinishDecoding()) << "nothing left on its way";
+    ASSERT_TRUE(SpriteLibrary::IsLoaded("Chars/run"));
+    const engine::Sprite* run = SpriteLibrary::Find("Chars/run");
+    EXPECT_EQ(run->image.pixels, art.pixels);
+    EXPECT_EQ(run->info.frameWidth, 20);
+    EXPECT_FALSE(SpriteLibrary::DecodeInBackground("Chars/run")) << "decoded already";
+    EXPECT_EQ(SpriteLibrary::Find("Chars/broken"), nullptr);
+    // The same lines, though "gone" was reported when asked and the others when taken in.
+    std::vector<testing_support::LogCapture::Line> ahead = log.lines();
+    ASSERT_EQ(ahead.size(), inPlace.size()) << log.Dump();
+    std::vector<std::string> expected, got;
+    for (size_t i = 0; i < ahead.size(); ++i)
+    {
+        expected.push_back(inPlace[i].text);
+        got.push_back(ahead[i].text);
+    }
+    std::sort(expected.begin(), expected.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, expected);
+
+    // Found while on its way: Find waits for it; a removed one is never taken in.
+    SpriteLibrary::Reset();
+    ASSERT_TRUE(SpriteLibrary::DecodeInBackground("Chars/run"));
+    const engine::Sprite* found = SpriteLibrary::Find("Chars/run");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->image.pixels, art.pixels);
+    ASSERT_TRUE(SpriteLibrary::DecodeInBackground("Chars/broken"));
+    SpriteLibrary::Remove("Chars/broken");
+    EXPECT_TRUE(SpriteLibrary::FinishDecoding());
+    EXPECT_FALSE(SpriteLibrary::IsLoaded("Chars/broken"));
 }
 
 TEST_F(SpriteLibraryTest, PngWithoutAnEntryLoadsWithDefaults)
