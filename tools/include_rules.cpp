@@ -14,13 +14,15 @@ struct Library
     const char* key;
     const char* target;
 };
-constexpr std::array<Library, 8> LIBRARIES = {{{"SDL2", "SDL2::SDL2"},
+constexpr std::array<Library, 9> LIBRARIES = {{{"SDL2", "SDL2::SDL2"},
                                                {"SDL2_image", "SDL2_image::SDL2_image"},
                                                {"SDL2_ttf", "SDL2_ttf::SDL2_ttf"},
                                                {"SDL2_mixer", "SDL2_mixer::SDL2_mixer"},
                                                {"Box2D", "box2d::box2d"},
                                                {"SQLite", "SQLite::SQLite3"},
                                                {"libcurl", "CURL::libcurl"},
+                                               // Its headers alone, for a module that loads it at run time.
+                                               {"libcurl", "quarrapin_curl_headers"},
                                                {"nlohmann-json", "nlohmann_json::nlohmann_json"}}};
 
 // Libraries game code never includes: it uses the engine's headers for them.

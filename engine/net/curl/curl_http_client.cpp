@@ -1,13 +1,12 @@
 #include "engine/net/curl/curl_http_client.h"
 
+#include "engine/net/curl/curl_library.h"
+
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
-#include <mutex>
 #include <string_view>
 
 namespace engine
@@ -55,8 +54,13 @@ struct CurlHttpClient::Transfer
     }
 };
 
-CurlHttpClient::CurlHttpClient(Limits limits) : limits_(limits)
+CurlHttpClient::CurlHttpClient(Limits limits, std::string library) : limits_(limits), library_(std::move(library))
 {
+}
+
+std::string CurlHttpClient::DefaultLibrary()
+{
+    return CurlLibrary::DEFAULT_NAME;
 }
 
 bool CurlHttpClient::Started()
@@ -64,10 +68,9 @@ bool CurlHttpClient::Started()
     if (!startTried_)
     {
         startTried_ = true;
-        static std::once_flag once;
-        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        multi_ = curl_multi_init();
-        if (!multi_)
+        curl_ = CurlLibrary::Load(library_);
+        multi_ = curl_ ? curl_->multi_init() : nullptr;
+        if (curl_ && !multi_)
         {
             Log::Error("HTTP: libcurl could not start; downloads fail");
         }
@@ -84,7 +87,7 @@ CurlHttpClient::~CurlHttpClient()
     transfers_.clear();
     if (multi_)
     {
-        curl_multi_cleanup(Multi(multi_));
+        curl_->multi_cleanup(Multi(multi_));
     }
 }
 
@@ -92,8 +95,8 @@ void CurlHttpClient::Drop(Transfer& t)
 {
     if (t.easy)
     {
-        curl_multi_remove_handle(Multi(multi_), t.easy);
-        curl_easy_cleanup(t.easy);
+        curl_->multi_remove_handle(Multi(multi_), t.easy);
+        curl_->easy_cleanup(t.easy);
         t.easy = nullptr;
     }
 }
@@ -111,32 +114,32 @@ HttpRequest CurlHttpClient::Get(const std::string& url, Handler handler)
     {
         t->response.error = "not an http or https URL";
     }
-    else if (!Started() || (t->easy = curl_easy_init()) == nullptr)
+    else if (!Started() || (t->easy = curl_->easy_init()) == nullptr)
     {
         t->response.error = "libcurl could not start a transfer";
     }
     else
     {
         CURL* e = t->easy;
-        curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::Write);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, limits_.maxRedirects);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "quarrapin/" QUARRAPIN_VERSION);
-        if (curl_multi_add_handle(Multi(multi_), e) != CURLM_OK)
+        curl_->easy_setopt(e, CURLOPT_URL, url.c_str());
+        curl_->easy_setopt(e, CURLOPT_PRIVATE, t.get());
+        curl_->easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::Write);
+        curl_->easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+        curl_->easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+        curl_->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_->easy_setopt(e, CURLOPT_MAXREDIRS, limits_.maxRedirects);
+        curl_->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
+        curl_->easy_setopt(e, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
+        curl_->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
+        curl_->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_->easy_setopt(e, CURLOPT_USERAGENT, "quarrapin/" QUARRAPIN_VERSION);
+        if (curl_->multi_add_handle(Multi(multi_), e) != CURLM_OK)
         {
-            curl_easy_cleanup(e);
+            curl_->easy_cleanup(e);
             t->easy = nullptr;
             t->response.error = "libcurl could not start a transfer";
         }
@@ -163,22 +166,22 @@ void CurlHttpClient::Poll()
     if (multi_)
     {
         int running = 0;
-        curl_multi_perform(Multi(multi_), &running);
+        curl_->multi_perform(Multi(multi_), &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(Multi(multi_), &left))
+        while (CURLMsg* msg = curl_->multi_info_read(Multi(multi_), &left))
         {
             if (msg->msg != CURLMSG_DONE)
             {
                 continue;
             }
             Transfer* t = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+            curl_->easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
             if (!t)
             {
                 continue;
             }
             long status = 0;
-            curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+            curl_->easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
             t->response.status = static_cast<int>(status);
             const CURLcode result = msg->data.result;
             if (t->tooLarge || result == CURLE_FILESIZE_EXCEEDED)
@@ -195,7 +198,7 @@ void CurlHttpClient::Poll()
             }
             else if (result != CURLE_OK)
             {
-                t->response.error = t->errorText[0] ? t->errorText : curl_easy_strerror(result);
+                t->response.error = t->errorText[0] ? t->errorText : curl_->easy_strerror(result);
             }
             if (!t->response.error.empty())
             {

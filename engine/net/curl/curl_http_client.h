@@ -12,6 +12,8 @@
 namespace engine
 {
 
+struct CurlLibrary;
+
 class CurlHttpClient : public HttpClient
 {
   public:
@@ -23,7 +25,9 @@ class CurlHttpClient : public HttpClient
         long maxRedirects = 3;
     };
 
-    explicit CurlHttpClient(Limits limits);
+    // `library`: the file libcurl is loaded from with the first request (another name in tests, to show a
+    // missing library fails every request with a log line and nothing worse).
+    explicit CurlHttpClient(Limits limits, std::string library = DefaultLibrary());
     CurlHttpClient() : CurlHttpClient(Limits{})
     {
     }
@@ -44,12 +48,16 @@ class CurlHttpClient : public HttpClient
     struct Transfer;
     void Drop(Transfer& transfer);
 
+    static std::string DefaultLibrary();
+
     Limits limits_;
-    // Starts libcurl on the first request (its TLS libraries cost a few megabytes of memory, which a run that
-    // fetches nothing never spends); false when it cannot start.
+    std::string library_;
+    // Loads and starts libcurl on the first request (it and its TLS libraries cost start-up time and a few
+    // megabytes of memory, which a run that fetches nothing never spends); false when it cannot start.
     bool Started();
 
-    // A CURLM handle (libcurl stays private to this file's source), made by Started.
+    // libcurl's functions and a CURLM handle (libcurl stays private to the sources), set by Started.
+    const CurlLibrary* curl_ = nullptr;
     void* multi_ = nullptr;
     bool startTried_ = false;
     std::vector<std::unique_ptr<Transfer>> transfers_;

@@ -4,6 +4,7 @@
 #include "engine/net/curl/curl_http_client.h"
 
 #include "tests/support/local_http_server.h"
+#include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -206,6 +207,32 @@ TEST(CurlHttpClientTest, AClosedPortAndURLsItMustNotFetchFailWithoutAResponse)
         EXPECT_FALSE(got[i]->ok());
     }
     EXPECT_NE(got[1]->error.find("not an http or https URL"), std::string::npos) << got[1]->error;
+}
+
+// libcurl is loaded with the first request: where the library is missing, every request fails at the next Poll,
+// one log line says why, and nothing else happens.
+TEST(CurlHttpClientTest, AMissingLibcurlFailsEveryRequestWithOneLogLine)
+{
+    LocalServer server;
+    testing_support::LogCapture log;
+    CurlHttpClient client(TestLimits(), "libcurl-not-installed.so.4");
+    std::vector<std::optional<HttpResponse>> got(2);
+    std::vector<engine::HttpRequest> requests;
+    for (size_t i = 0; i < got.size(); ++i)
+    {
+        requests.push_back(client.Get(server.Url("/banner"), [&got, i](const HttpResponse& r) { got[i] = r; }));
+    }
+    client.Poll();
+    for (const auto& r : got)
+    {
+        ASSERT_TRUE(r.has_value());
+        EXPECT_FALSE(r->ok());
+        EXPECT_EQ(r->error, "libcurl could not start a transfer");
+    }
+    ASSERT_EQ(log.ErrorCount(), 1) << log.Dump();
+    EXPECT_NE(log.lines()[0].text.find("HTTP: libcurl-not-installed.so.4 cannot be loaded ("), std::string::npos)
+        << log.Dump();
+    EXPECT_NE(log.lines()[0].text.find("); downloads fail"), std::string::npos) << log.Dump();
 }
 
 TEST(CurlHttpClientTest, ADroppedOrCancelledRequestNeverReachesItsHandler)
