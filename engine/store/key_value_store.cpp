@@ -297,6 +297,31 @@ OpenResult OpenChecked(const std::filesystem::path& file)
     // process (the bytes are in the kernel) but may lose the last writes on power loss. The cost is one fsync
     // per commit, and the game commits a handful of times per level. Where the log is unavailable (some file
     // systems) SQLite keeps its rollback journal, which FULL makes durable as well.
+    //
+    // A new file (not one page yet) gets its table first, with no journal and no waiting for the disk, and then
+    // the log mode, whose write waits once for all of it: a first start costs one fsync rather than seven. Until
+    // that fsync the file holds nothing that could be lost: cut short by a crash, it is empty or refused at the
+    // next open (and made afresh then).
+    std::string pages;
+    rc = RetryWhileBusy(deadline, [&] { return QueryText(db, "PRAGMA page_count", &pages); });
+    if (IsSuccess(rc) && pages == "0")
+    {
+        // (Another kind of database cannot be in a file without pages; the check below still runs.)
+        std::string unjournaled;
+        bool otherKind = false;
+        rc = RetryWhileBusy(deadline, [&] { return QueryText(db, "PRAGMA journal_mode=OFF", &unjournaled); });
+        rc = IsSuccess(rc) ? Exec(db, "PRAGMA synchronous=OFF", deadline) : rc;
+        rc = rc == SQLITE_OK ? EnsureSchema(db, deadline, &otherKind) : rc;
+        rc = rc == SQLITE_OK ? Exec(db, "PRAGMA synchronous=FULL", deadline) : rc;
+        if (!IsSuccess(rc))
+        {
+            return fail(rc, Describe(db, rc));
+        }
+    }
+    else if (!IsSuccess(rc))
+    {
+        return fail(rc, Describe(db, rc));
+    }
     std::string mode;
     rc = RetryWhileBusy(deadline, [&] { return QueryText(db, "PRAGMA journal_mode=WAL", &mode); });
     if (!IsSuccess(rc))

@@ -227,6 +227,52 @@ TEST_F(KeyValueStoreTest, EmptyFileIsAFreshStoreNotACorruptOne)
     EXPECT_FALSE(fs::exists(dir.path() / "quarrapin.db.corrupt-1"));
 }
 
+// One text column of the first row a query on the file gives, with a connection of the test's own.
+std::string QueryRaw(const fs::path& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    std::string out;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+    {
+        const unsigned char* text = sqlite3_column_text(statement, 0);
+        out = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return out;
+}
+
+// A new file is made without a journal and switched to the write-ahead log at the end: it must still come out
+// in that mode, with its table, and take writes that another connection and a reopen see.
+TEST_F(KeyValueStoreTest, ANewFileComesOutWithItsTableInTheWriteAheadLogMode)
+{
+    for (const bool existedEmpty : {false, true})
+    {
+        SCOPED_TRACE(existedEmpty ? "an empty file" : "no file");
+        for (const char* suffix : {"", "-wal", "-shm"})
+        {
+            fs::remove(StoreFile().string() + suffix);
+        }
+        if (existedEmpty)
+        {
+            WriteBytes(StoreFile(), "");
+        }
+        LogCapture log;
+        {
+            auto store = KeyValueStore::Open(StoreFile());
+            ASSERT_TRUE(store->IsPersistent());
+            EXPECT_EQ(QueryRaw(StoreFile(), "PRAGMA journal_mode"), "wal");
+            EXPECT_EQ(QueryRaw(StoreFile(), "SELECT count(*) FROM sqlite_master WHERE name = 'entries'"), "1");
+            store->SetInt("stars", 3);
+            EXPECT_EQ(QueryRaw(StoreFile(), "SELECT count(*) FROM entries"), "1");
+        }
+        EXPECT_EQ(KeyValueStore::Open(StoreFile())->GetInt("stars", 0), 3);
+        EXPECT_TRUE(log.lines().empty()) << log.Dump();
+    }
+}
+
 // Ways a store file can be unusable; each is moved aside and replaced by a fresh store.
 struct BrokenFileCase
 {
