@@ -254,9 +254,8 @@ int Animator::ClipFramePosition() const
     constexpr double MARGIN = 1e-9;
     if (clip.length > 0.0 && clip.fps > 0.0f && std::isfinite(clip.length) && std::isfinite(clip.fps))
     {
-        const double frameEnd = frame >= static_cast<double>(last)
-                                    ? std::numeric_limits<double>::infinity()
-                                    : playStart + (frame + 1.0) / clip.fps - EPS;
+        const double frameEnd = frame >= static_cast<double>(last) ? std::numeric_limits<double>::infinity()
+                                                                   : playStart + (frame + 1.0) / clip.fps - EPS;
         framePosition_ = {generation_, time_, std::min(playEnd, frameEnd) - MARGIN, position};
     }
     return position;

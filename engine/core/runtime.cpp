@@ -522,9 +522,9 @@ void Runtime::RunFrame()
         // The slot may have moved if the step started another routine.
         routines_[i].routine = std::move(current);
     }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](const RoutineSlot& r) { return r.routine.Done(); }),
-                    routines_.end());
+    routines_.erase(
+        std::remove_if(routines_.begin(), routines_.end(), [](const RoutineSlot& r) { return r.routine.Done(); }),
+        routines_.end());
     for (size_t i = 0; i < systems_.size(); ++i)
     {
         if ((systems_[i]->idleSteps_ & System::IDLE_POLL) == 0)

@@ -177,15 +177,18 @@ TEST_F(QueriesTest, TriggersCanBeLeftOutOfRays)
 // The probes' yes-or-no forms stop at the first collider; they must answer as the full queries do.
 TEST_F(QueriesTest, TheYesOrNoQueriesAgreeWithTheFullOnes)
 {
+    // A round collider too (on the default layer), between the walls and above them.
+    Object("ball", {3, 0.6f}).AddComponent<CircleCollider>(CircleCollider::Def{.radius = 0.4f});
     const float NaN = std::nanf("");
     const uint32_t masks[] = {engine::Layers::ALL, 1u << GROUND, 1u << PLAYER, 1u << WATER, 0u};
-    const Vec2 origins[] = {{1, 0}, {1.5f, 0}, {2, 0}, {-2, 0}, {0, 0}, {0.5f, 0.3f}, {3, 1}, {NaN, 0}, {2.0e7f, 0}};
+    const Vec2 origins[] = {{1, 0}, {1.5f, 0}, {2, 0},       {-2, 0},      {0, 0},   {0.5f, 0.3f},
+                            {3, 1}, {3, 0.6f}, {2.5f, 0.6f}, {3.5f, 1.2f}, {NaN, 0}, {2.0e7f, 0}};
     const Vec2 directions[] = {{1, 0}, {-1, 0}, {7, 0}, {0, 1}, {0, -1}, {1, 1}, {0, 0}, {NaN, 0}};
     const float distances[] = {0.0f, 0.3f, 0.6f, 0.64f, 1.0f, 10.0f, Physics::INFINITE_DISTANCE, -1.0f};
     const GameObject* player = rt.Find("player");
     // Hints of the colliders last found: none, and each collider of the scene in turn.
     std::vector<Collider*> hints = {nullptr};
-    for (const char* name : {"ground", "player", "water", "far wall", "near wall"})
+    for (const char* name : {"ground", "player", "water", "far wall", "near wall", "ball"})
     {
         hints.push_back(rt.Find(name)->GetComponent<Collider>());
     }
@@ -212,9 +215,9 @@ TEST_F(QueriesTest, TheYesOrNoQueriesAgreeWithTheFullOnes)
                 {
                     for (const GameObject* besides : {static_cast<const GameObject*>(nullptr), player})
                     {
-                        SCOPED_TRACE(testing::Message() << "mask " << mask << " triggers " << triggers
-                                                        << " circle at (" << origin.x << ", " << origin.y
-                                                        << ") of radius " << radius << (besides ? " besides" : ""));
+                        SCOPED_TRACE(testing::Message()
+                                     << "mask " << mask << " triggers " << triggers << " circle at (" << origin.x
+                                     << ", " << origin.y << ") of radius " << radius << (besides ? " besides" : ""));
                         std::vector<Collider*> qualifying;
                         for (Collider* c : Physics::OverlapCircle(origin, radius, mask, triggers))
                         {
