@@ -86,17 +86,16 @@ class Behaviour : public Component
         return Require(pointer != nullptr, field);
     }
 
+    // Starts a routine owned by this behaviour; it runs up to its first wait now.
+    void StartRoutine(Routine routine);
+    void StopAllRoutines();
+
   protected:
     // For an Update that will have nothing more to do: the runtime stops calling it from the next frame on.
     void StopUpdates()
     {
         idleSteps_ |= IDLE_UPDATE;
     }
-
-  public:
-    // Starts a routine owned by this behaviour; it runs up to its first wait now.
-    void StartRoutine(Routine routine);
-    void StopAllRoutines();
 
   private:
     friend class Runtime;
