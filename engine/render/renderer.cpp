@@ -635,18 +635,27 @@ bool Renderer::DrawSprite(const SpriteDraw& d)
         }
         if (!v)
         {
-            Image scaled = Resample(sprite->image, p.from, p.width, p.height);
-            if (d.flipX)
+            // The whole picture at its own size, unmirrored (a background), is made from the sprite's pixels
+            // without a copy of them.
+            const bool whole = p.from.x == 0 && p.from.y == 0 && p.from.width == sprite->image.width &&
+                               p.from.height == sprite->image.height && atSource && !d.flipX && !d.flipY;
+            Image scaled;
+            if (!whole)
             {
-                FlipHorizontal(scaled);
+                scaled = Resample(sprite->image, p.from, p.width, p.height);
+                if (d.flipX)
+                {
+                    FlipHorizontal(scaled);
+                }
+                if (d.flipY)
+                {
+                    FlipVertical(scaled);
+                }
             }
-            if (d.flipY)
-            {
-                FlipVertical(scaled);
-            }
+            const Image& pixels = whole ? sprite->image : scaled;
             Variant made = key;
-            made.opaque = scaled.IsOpaque();
-            made.texture = m.MakeTexture(scaled, made.opaque);
+            made.opaque = pixels.IsOpaque();
+            made.texture = m.MakeTexture(pixels, made.opaque);
             if (!made.texture)
             {
                 return false;
