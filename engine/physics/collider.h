@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class b2Fixture;
 
@@ -75,6 +76,7 @@ class Collider : public Component
     friend struct PhysicsWorld::ShapeFit;
     friend struct PhysicsWorld::TriggerPairs;
     friend struct PhysicsWorld::ContactEvents;
+    friend struct PhysicsWorld::Neighbours;
 
     Shape shape_;
     Vec2 offset_;
@@ -89,6 +91,11 @@ class Collider : public Component
     int layer_ = 0;              // layer the fixture is filtered with
     unsigned version_ = 0;       // the object's transform version when the shape was fitted
     std::array<float, 7> fit_{}; // the shape in body space when last fitted
+    // For the world's own trigger test (neighbours.h): the colliders whose broad-phase boxes met this one's, and
+    // its box when they were looked for.
+    std::vector<Collider*> neighbours_;
+    std::array<float, 4> neighbourBox_{};
+    bool placed_ = false;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/physics/body_slot.h"
 #include "engine/physics/contact_events.h"
+#include "engine/physics/neighbours.h"
 #include "engine/physics/shape_fit.h"
 #include "engine/physics/trigger_pairs.h"
 
@@ -67,6 +68,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
             {
                 c->slot_ = nullptr;
                 c->fixture_ = nullptr;
+                c->neighbours_.clear();
+                c->placed_ = false;
             }
         }
         slots.clear();
@@ -327,6 +330,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
         c.fixture_ = s.body->CreateFixture(&fd);
         c.slot_ = &s;
         s.colliders.push_back(&c);
+        PlaceStatic(s);
         AddPlacer(c.gameObject(), s);
         s.hasChildColliders = s.hasChildColliders || &c.gameObject() != s.owner;
         ApplyMass(s);
@@ -341,6 +345,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
             return;
         }
         pairs.EndPairsOf(c, events);
+        Neighbours::Forget(c);
         Slot& s = *c.slot_;
         s.body->DestroyFixture(c.fixture_);
         c.fixture_ = nullptr;
@@ -383,10 +388,22 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
     }
 
     // After shapes changed in place: new broad-phase boxes and mass.
-    static void Reshaped(Slot& s)
+    void Reshaped(Slot& s)
     {
         s.body->SetTransform(s.body->GetPosition(), s.body->GetAngle());
+        PlaceStatic(s);
         ApplyMass(s);
+    }
+
+    // A static body's broad-phase boxes move only when the world puts them somewhere (made, placed, reshaped,
+    // enabled, turned static): the own trigger test's neighbours are found again at once. Kinematic bodies are
+    // looked at before each test instead.
+    void PlaceStatic(const Slot& s)
+    {
+        if (s.type == b2_staticBody && s.enabled)
+        {
+            Neighbours::PlaceAll(s, world->GetContactManager().m_broadPhase);
+        }
     }
 
     // Stepping.
@@ -412,6 +429,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
                 s.body->SetTransform(f.p, f.angle);
                 s.position = f.p;
                 s.angle = f.angle;
+                PlaceStatic(s);
             }
             bool linear = f.m != s.m;
             s.m = f.m;
@@ -541,8 +559,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
         {
             return;
         }
-        std::sort(dirtySlots.begin(), dirtySlots.end(),
-                  [](const Slot* a, const Slot* b) { return a->serial < b->serial; });
+        // Usually listed in that order already: objects move in the order they were made.
+        auto made = [](const Slot* a, const Slot* b) { return a->serial < b->serial; };
+        if (!std::is_sorted(dirtySlots.begin(), dirtySlots.end(), made))
+        {
+            std::sort(dirtySlots.begin(), dirtySlots.end(), made);
+        }
         for (Slot* s : dirtySlots)
         {
             s->dirty = false;
@@ -1031,6 +1053,7 @@ void PhysicsWorld::RigidbodyEnabled(Rigidbody& rb)
             // The object may have moved while it was inactive.
             w.SyncSlot(s);
             s.SetEnabled(true);
+            w.PlaceStatic(s);
         }
         w.Flush();
     });
@@ -1048,6 +1071,8 @@ void PhysicsWorld::RigidbodyDisabled(Rigidbody& rb)
         {
             w.pairs.EndPairsOf(*c, w.events);
         }
+        // Its boxes leave the broad phase.
+        Neighbours::ForgetAll(*rb.slot_);
         rb.slot_->SetEnabled(false);
         w.Flush();
     });
@@ -1097,8 +1122,10 @@ void PhysicsWorld::RigidbodyTypeChanged(Rigidbody& rb)
             return;
         }
         // Box2D drops the body's contacts and remakes them over the next steps;
-        // the world's own test holds its trigger pairs meanwhile.
+        // the world's own test holds its trigger pairs meanwhile. Its neighbours are those of its new type.
+        Neighbours::ForgetAll(s);
         s.SetType(type);
+        w.PlaceStatic(s);
         s.switchSteps = TYPE_SWITCH_STEPS;
         w.pairs.changed = true;
         Impl::ApplyMass(s);
@@ -1146,7 +1173,7 @@ void PhysicsWorld::ColliderShapeChanged(Collider& c)
         {
             w.SyncSlot(*c.slot_);
             w.Refit(c, *c.slot_, true);
-            Impl::Reshaped(*c.slot_);
+            w.Reshaped(*c.slot_);
         }
     });
 }

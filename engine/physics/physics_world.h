@@ -110,12 +110,13 @@ class PhysicsWorld final : public System
     friend class Rigidbody;
     friend class Collider;
     // By role, each in its own file: a body and its colliders (body_slot.h), shape fitting (shape_fit.h), the
-    // trigger-pair bookkeeping and the own overlap pass (trigger_pairs.h), contact-event delivery
-    // (contact_events.h); Impl (here) is the world: slots, step, queries.
+    // trigger-pair bookkeeping and the own overlap pass (trigger_pairs.h), what that pass tests each collider with
+    // (neighbours.h), contact-event delivery (contact_events.h); Impl (here) is the world: slots, step, queries.
     struct Slot;
     struct ShapeFit;
     struct TriggerPairs;
     struct ContactEvents;
+    struct Neighbours;
     struct Impl;
 
     // Called by the components as their lifecycle and settings change.

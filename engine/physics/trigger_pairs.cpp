@@ -3,6 +3,7 @@
 #include "engine/physics/body_slot.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/contact_events.h"
+#include "engine/physics/neighbours.h"
 #include "engine/physics/physics.h"
 
 #include <box2d/box2d.h>
@@ -75,6 +76,15 @@ void PhysicsWorld::TriggerPairs::EndPairsOf(Collider& c, ContactEvents& events)
 
 void PhysicsWorld::TriggerPairs::TestOwnPairs(const std::vector<Slot*>& bodies, b2World& world)
 {
+    const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+    // Box2D's step moves kinematic bodies too: their neighbours first, then the tests.
+    for (const Slot* s : bodies)
+    {
+        if (s->type == b2_kinematicBody && s->enabled)
+        {
+            Neighbours::PlaceAll(*s, broadPhase);
+        }
+    }
     std::map<uint64_t, Pair> found;
     for (Slot* sp : bodies)
     {
@@ -84,7 +94,15 @@ void PhysicsWorld::TriggerPairs::TestOwnPairs(const std::vector<Slot*>& bodies, 
         {
             for (Collider* c : s.colliders)
             {
-                TestOwnPairs(s, *c, world, found);
+                if (s.switchSteps > 0)
+                {
+                    // Rare, and against dynamic bodies too: the whole broad phase is asked.
+                    TestOwnPairs(s, *c, world, found);
+                }
+                else
+                {
+                    TestNeighbours(s, *c, broadPhase, found);
+                }
             }
         }
         if (s.switchSteps > 0)
@@ -141,6 +159,37 @@ void PhysicsWorld::TriggerPairs::TestOwnPairs(Slot& s, Collider& c, b2World& wor
     b2AABB box;
     c.fixture_->GetShape()->ComputeAABB(&box, s.body->GetTransform(), 0);
     world.QueryAABB(&query, box);
+}
+
+void PhysicsWorld::TriggerPairs::TestNeighbours(Slot& s, Collider& c, const b2BroadPhase& broadPhase,
+                                                std::map<uint64_t, Pair>& found)
+{
+    // The same test as the broad-phase query above, on the colliders that query could report.
+    b2Fixture* own = c.fixture_;
+    const b2AABB& box = Neighbours::BoxOf(c, broadPhase);
+    b2AABB shape;
+    own->GetShape()->ComputeAABB(&shape, s.body->GetTransform(), 0);
+    for (size_t i = c.neighbours_.size(); i-- > 0;)
+    {
+        Collider* d = c.neighbours_[i];
+        const b2AABB& other = Neighbours::BoxOf(*d, broadPhase);
+        if (!b2TestOverlap(other, box))
+        {
+            Neighbours::Drop(c, i);
+            continue;
+        }
+        b2Fixture* f = d->fixture_;
+        b2Body* body = f->GetBody();
+        if (!b2TestOverlap(other, shape) || body == s.body || (!own->IsSensor() && !f->IsSensor()) ||
+            body->GetType() == b2_dynamicBody || !Collides(c, *d))
+        {
+            continue;
+        }
+        if (b2TestOverlap(own->GetShape(), 0, f->GetShape(), 0, s.body->GetTransform(), body->GetTransform()))
+        {
+            found.emplace(Key(c, *d), Ordered(&c, d));
+        }
+    }
 }
 
 void PhysicsWorld::TriggerPairs::Collect(ContactEvents& events)

@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+class b2BroadPhase;
 class b2World;
 
 namespace engine
@@ -48,7 +49,8 @@ struct PhysicsWorld::TriggerPairs
     // exit (queued in `events`).
     void EndPairsOf(Collider& c, ContactEvents& events);
     // The world's own overlap pass over the bodies of Rigidbodies, on the places the step starts from, as Box2D
-    // tests its own pairs.
+    // tests its own pairs: a kinematic body's colliders against their neighbours (neighbours.h), a body that has
+    // just switched type against all the broad phase reports.
     void TestOwnPairs(const std::vector<Slot*>& bodies, b2World& world);
     // Turns the pairs touching now into exits and enters.
     void Collect(ContactEvents& events);
@@ -62,7 +64,9 @@ struct PhysicsWorld::TriggerPairs
     bool changed = false;
 
   private:
+    // One collider's pairs: against all the broad phase reports for its shape, or against its neighbours.
     void TestOwnPairs(Slot& s, Collider& c, b2World& world, std::map<uint64_t, Pair>& found);
+    void TestNeighbours(Slot& s, Collider& c, const b2BroadPhase& broadPhase, std::map<uint64_t, Pair>& found);
 };
 
 } // namespace engine

@@ -4,7 +4,11 @@
 #include "engine/core/ref.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <set>
+#include <utility>
 
 namespace physics_test
 {
@@ -440,6 +444,158 @@ TEST_F(ContactsTest, APausedCharacterLeavesATriggerThatMovesAway)
     cloud.transform().SetPosition({5, 0, 0});
     Steps(2);
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"character exit cloud", "cloud exit character"}));
+}
+
+// Keeps the trigger pairs its object is in, by both names, from the enters and exits it is told.
+struct Touches : engine::Behaviour
+{
+    std::set<std::pair<std::string, std::string>>* touching = nullptr;
+    std::pair<std::string, std::string> With(const Collider& other) const
+    {
+        return std::minmax(gameObject().name(), other.gameObject().name());
+    }
+    void OnTriggerEnter(Collider& other) override
+    {
+        touching->insert(With(other));
+    }
+    void OnTriggerExit(Collider& other) override
+    {
+        touching->erase(With(other));
+    }
+};
+
+// The world's own pass looks again only at what moved: a crowd of kinematic triggers flying, parked, switched off
+// and on and turned static, among static rocks and gems that jump about, are destroyed and made, must meet at every
+// step exactly what overlaps them. Places are on a 1/64 grid and the radii are chosen so that no two circles ever
+// come within a hair of touching: the overlap is plain geometry.
+TEST_F(ContactsTest, ACrowdOfKinematicTriggersMeetsWhatOverlapsItAtEveryStep)
+{
+    struct Thing
+    {
+        GameObject* object = nullptr;
+        float radius = 0.21f;
+        bool trigger = false;
+        bool kinematic = false;
+        int vx = 0, vy = 0; // grid cells a step
+        int x = 0, y = 0;   // grid cells
+        int switching = 0;  // steps left in which the world tests it as it does a body that changed type
+    };
+    constexpr float CELL = 1.0f / 64.0f;
+    constexpr int SIDE = 6 * 64;
+    uint32_t seed = 12345;
+    auto random = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+    };
+    std::set<std::pair<std::string, std::string>> touching;
+    std::vector<Thing> things;
+    int made = 0;
+    auto add = [&](const std::string& kind, float radius, bool trigger, bool kinematic, int speed) {
+        Thing t{
+            nullptr,      radius,      trigger, kinematic, random(2 * speed + 1) - speed, random(2 * speed + 1) - speed,
+            random(SIDE), random(SIDE)};
+        t.object = &Object(kind + " " + std::to_string(made++), {t.x * CELL, t.y * CELL});
+        if (kinematic)
+        {
+            t.object->AddComponent<Rigidbody>(Rigidbody::Def{.type = Rigidbody::Type::KINEMATIC});
+        }
+        t.object->AddComponent<CircleCollider>(CircleCollider::Def{.radius = radius, .isTrigger = trigger});
+        t.object->AddComponent<Touches>().touching = &touching;
+        things.push_back(t);
+    };
+    for (int i = 0; i < 10; ++i)
+    {
+        add("saw", 0.3f, true, true, i < 7 ? 4 : 0); // three of them parked
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        add("cart", 0.21f, false, true, 3);
+    }
+    for (int i = 0; i < 10; ++i)
+    {
+        add("rock", 0.21f, false, false, 0);
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        add("gem", 0.21f, true, false, 0);
+    }
+    auto expected = [&] {
+        std::set<std::pair<std::string, std::string>> out;
+        for (size_t i = 0; i < things.size(); ++i)
+        {
+            for (size_t j = i + 1; j < things.size(); ++j)
+            {
+                const Thing &a = things[i], &b = things[j];
+                bool tested = a.kinematic || b.kinematic || a.switching > 0 || b.switching > 0;
+                double dx = a.x - b.x, dy = a.y - b.y, reach = (a.radius + b.radius) / CELL;
+                if (a.object->activeSelf() && b.object->activeSelf() && tested && (a.trigger || b.trigger) &&
+                    dx * dx + dy * dy < reach * reach)
+                {
+                    out.insert(std::minmax(a.object->name(), b.object->name()));
+                }
+            }
+        }
+        return out;
+    };
+    int reported = 0;
+    for (int step = 1; step <= 400; ++step)
+    {
+        for (Thing& t : things)
+        {
+            t.x += t.vx;
+            t.y += t.vy;
+            if (t.x < 0 || t.x >= SIDE)
+            {
+                t.vx = -t.vx;
+                t.x += 2 * t.vx;
+            }
+            if (t.y < 0 || t.y >= SIDE)
+            {
+                t.vy = -t.vy;
+                t.y += 2 * t.vy;
+            }
+            t.switching = std::max(t.switching - 1, 0);
+        }
+        // A rock or a gem jumps somewhere.
+        Thing& jumper = things[14 + static_cast<size_t>(random(14))];
+        jumper.x = random(SIDE);
+        jumper.y = random(SIDE);
+        for (Thing& t : things)
+        {
+            t.object->transform().SetPosition({t.x * CELL, t.y * CELL});
+        }
+        if (step % 23 == 0)
+        {
+            things[0].object->SetActive(!things[0].object->activeSelf());
+        }
+        if (step % 41 == 0)
+        {
+            size_t gone = 14 + static_cast<size_t>(random(10));
+            rt.Destroy(things[gone].object);
+            things.erase(things.begin() + static_cast<std::ptrdiff_t>(gone));
+            add("rock", 0.21f, false, false, 0);
+        }
+        if (step % 60 == 0)
+        {
+            // A parked saw turned static and back: tested as it switches, then only by the kinematic ones.
+            Thing& saw = things[8];
+            saw.kinematic = !saw.kinematic;
+            saw.switching = PhysicsWorld::TYPE_SWITCH_STEPS;
+            saw.object->GetComponent<Rigidbody>()->SetType(saw.kinematic ? Rigidbody::Type::KINEMATIC
+                                                                         : Rigidbody::Type::STATIC);
+        }
+        Steps(1);
+        ASSERT_EQ(touching, expected()) << "at step " << step;
+        reported += static_cast<int>(touching.size());
+    }
+    EXPECT_GT(reported, 100) << "the crowd meets often enough to tell";
+    // Taken down while the list they report to is still there: every pair ends.
+    for (Thing& t : things)
+    {
+        rt.Destroy(t.object);
+    }
+    rt.RunFrame();
+    EXPECT_TRUE(touching.empty());
 }
 
 } // namespace
