@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace engine
 {
@@ -201,34 +203,53 @@ std::optional<SpriteManifestEntry> ReadEntry(const std::string& path, const Json
 
 SpriteManifest::Entries SpriteManifest::Read(const std::filesystem::path& manifestFile)
 {
-    Entries entries;
     const std::string where = "Sprite manifest " + manifestFile.string() + ": ";
     FileRead read = ReadRegularFile(manifestFile, MAX_FILE_BYTES);
     if (!read.ok())
     {
         Log::Error(where + (read.missing ? std::string("file not found") : "the file " + read.error));
-        return entries;
+        return {};
     }
-    Json root = Json::parse(read.text, nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("sprites") || !root["sprites"].is_object())
+    // The last manifest read, by its text: as a scene starts, the sprite library and the animators' catalog both
+    // read the same one, and parsing it costs more than reading it. Its lines are written again each time.
+    struct Parsed
     {
-        Log::Error(where + "not a sprite manifest (no \"sprites\" object)");
-        return entries;
-    }
-    const std::filesystem::path dir = manifestFile.parent_path();
-    for (const auto& [path, j] : root["sprites"].items())
+        std::filesystem::path file;
+        std::string text;
+        Entries entries;
+        std::vector<std::string> errors;
+    };
+    static Parsed last;
+    if (last.file != manifestFile || last.text != read.text)
     {
-        std::string why;
-        if (std::optional<SpriteManifestEntry> entry = ReadEntry(path, j, dir, why))
+        last = Parsed{manifestFile, std::move(read.text), {}, {}};
+        Json root = Json::parse(last.text, nullptr, false);
+        if (root.is_discarded() || !root.is_object() || !root.contains("sprites") || !root["sprites"].is_object())
         {
-            entries.emplace(path, std::move(*entry));
+            last.errors.push_back(where + "not a sprite manifest (no \"sprites\" object)");
         }
         else
         {
-            Log::Error(where + "sprite '" + path + "' left out: " + why);
+            const std::filesystem::path dir = manifestFile.parent_path();
+            for (const auto& [path, j] : root["sprites"].items())
+            {
+                std::string why;
+                if (std::optional<SpriteManifestEntry> entry = ReadEntry(path, j, dir, why))
+                {
+                    last.entries.emplace(path, std::move(*entry));
+                }
+                else
+                {
+                    last.errors.push_back(where + "sprite '" + path + "' left out: " + why);
+                }
+            }
         }
     }
-    return entries;
+    for (const std::string& line : last.errors)
+    {
+        Log::Error(line);
+    }
+    return last.entries;
 }
 
 } // namespace engine

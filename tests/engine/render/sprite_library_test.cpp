@@ -304,6 +304,30 @@ TEST_F(SpriteLibraryTest, ManifestEntriesBeyondTheBoundsAreLeftOut)
     EXPECT_NE(SpriteLibrary::Find("Chars/ok"), nullptr);
 }
 
+// The manifest read last is kept by its text (the library and the animators' catalog both read it as a scene
+// starts): a read gives what the file says now, the same text its lines again, a changed one its own entries.
+TEST_F(SpriteLibraryTest, AManifestReadAgainGivesWhatTheFileSaysNow)
+{
+    const std::filesystem::path file = dir.path() / "sprites/manifest.json";
+    const std::string bad = "sprite 'Chars/b' left out: \"width\" must be a whole number from 0 to 16384, found -1";
+    Write("sprites/manifest.json", R"({"sprites": {"Chars/a": {"width": 10}, "Chars/b": {"width": -1}}})");
+    for (int read = 1; read <= 2; ++read)
+    {
+        engine::SpriteManifest::Entries entries = engine::SpriteManifest::Read(file);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries.begin()->first, "Chars/a");
+        EXPECT_EQ(entries.begin()->second.info.width, 10);
+        EXPECT_EQ(log.Count("Sprite manifest " + file.string() + ": " + bad), read) << log.Dump();
+    }
+    // As long as before, read within the same moment: still the new text.
+    Write("sprites/manifest.json", R"({"sprites": {"Chars/c": {"width": 20}, "Chars/d": {"width": 30}}})");
+    engine::SpriteManifest::Entries entries = engine::SpriteManifest::Read(file);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries.at("Chars/c").info.width, 20);
+    EXPECT_EQ(entries.at("Chars/d").info.width, 30);
+    EXPECT_EQ(log.ErrorCount(), 2) << log.Dump();
+}
+
 // A single picture larger than the screen both ways is kept at the size that covers the screen, from the smallest
 // raster that still does; a larger screen later has it decoded again; sheets and nine-slices stay whole.
 TEST_F(SpriteLibraryTest, APictureLargerThanTheScreenIsKeptAtTheSizeThatCoversIt)
