@@ -131,6 +131,7 @@ void RenderSystem::Draw()
     {
         r.RestartFrame();
         DrawAll(r);
+        SpriteLibrary::DropScaled();
     }
     lastFrameChanged_ = r.EndFrame();
     ++framesDrawn_;

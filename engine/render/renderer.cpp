@@ -481,9 +481,18 @@ bool Renderer::DrawSprite(const SpriteDraw& d)
         return false;
     }
     // Only now the picture: one that is never on screen is never decoded (the map's pages above and below).
-    if (deferDecoding_ && SpriteLibrary::DecodeInBackground(d.sprite))
+    if (deferDecoding_)
     {
-        return false;
+        // The frame drawn whole at another size is scaled on the decoding thread too, as below.
+        const SpriteInfo* info = SpriteLibrary::Info(d.sprite);
+        SpriteLibrary::Scaling scaling;
+        scaling.frame = info ? std::clamp(d.frame, 0, std::max(info->frameCount, 1) - 1) : 0;
+        scaling.width = w, scaling.height = h, scaling.flipX = d.flipX, scaling.flipY = d.flipY;
+        const bool whole = info && !(d.sliced && info->sliced()) && w <= MAX_TEXTURE_SIDE && h <= MAX_TEXTURE_SIDE;
+        if (SpriteLibrary::DecodeInBackground(d.sprite, whole ? &scaling : nullptr))
+        {
+            return false;
+        }
     }
     const Sprite* sprite = SpriteLibrary::Find(d.sprite);
     if (!sprite || sprite->image.empty())
@@ -640,7 +649,17 @@ bool Renderer::DrawSprite(const SpriteDraw& d)
             const bool whole = p.from.x == 0 && p.from.y == 0 && p.from.width == sprite->image.width &&
                                p.from.height == sprite->image.height && atSource && !d.flipX && !d.flipY;
             Image scaled;
-            if (!whole)
+            SpriteLibrary::Scaling scaling{p.from, frame, p.width, p.height, d.flipX, d.flipY};
+            std::optional<Image> ready;
+            if (!whole && p.piece < 0 && !ofTexture)
+            {
+                ready = SpriteLibrary::TakeScaled(d.sprite, scaling);
+            }
+            if (ready)
+            {
+                scaled = std::move(*ready);
+            }
+            else if (!whole)
             {
                 scaled = Resample(sprite->image, p.from, p.width, p.height);
                 if (d.flipX)

@@ -22,6 +22,8 @@ struct Decoded
     SpriteInfo info;
     std::optional<Image> image;
     std::vector<std::string> errors;
+    // The frame scaled as asked, when it was.
+    std::optional<std::pair<SpriteLibrary::Scaling, Image>> scaled;
 };
 
 struct Entry
@@ -33,6 +35,7 @@ struct Entry
     std::filesystem::path file;
     std::vector<SpriteManifestEntry::Raster> smaller; // the same picture in fewer pixels, largest first
     std::future<Decoded> decoding;                    // valid while the picture is decoded on another thread
+    std::optional<std::pair<SpriteLibrary::Scaling, Image>> scaled; // made with the decoding, until taken
 };
 
 struct State
@@ -47,6 +50,8 @@ struct State
     int screenHeight = 0;
     // The pictures being decoded on other threads, in the order they were started.
     std::vector<std::string> decoding;
+    // Those holding a frame scaled with their decoding.
+    std::vector<std::string> scaled;
 };
 
 State& S()
@@ -136,6 +141,7 @@ struct DecodeRequest
     std::vector<SpriteManifestEntry::Raster> smaller;
     SpriteInfo info;
     std::pair<int, int> screen;
+    std::optional<SpriteLibrary::Scaling> scaling;
 };
 
 // Decodes the entry's picture for the screen and completes its info: the smallest raster that still covers the
@@ -195,6 +201,22 @@ Decoded DecodeForScreen(const DecodeRequest& request)
     {
         image = Resample(*image, {0, 0, image->width, image->height}, w, h);
     }
+    if (request.scaling)
+    {
+        // As the renderer scales a frame it draws: Resample, then the flips.
+        SpriteLibrary::Scaling scaling = *request.scaling;
+        scaling.from = Sprite::FrameRectOf(info, *image, scaling.frame);
+        Image frame = Resample(*image, scaling.from, scaling.width, scaling.height);
+        if (scaling.flipX)
+        {
+            FlipHorizontal(frame);
+        }
+        if (scaling.flipY)
+        {
+            FlipVertical(frame);
+        }
+        out.scaled.emplace(scaling, std::move(frame));
+    }
     return out;
 }
 
@@ -219,7 +241,8 @@ std::optional<DecodeRequest> RequestFor(std::string_view path, const Entry& entr
         return std::nullopt;
     }
     const State& s = S();
-    return DecodeRequest{std::string(path), entry.file, entry.smaller, entry.info, {s.screenWidth, s.screenHeight}};
+    return DecodeRequest{std::string(path), entry.file, entry.smaller, entry.info, {s.screenWidth, s.screenHeight},
+                         std::nullopt};
 }
 
 // Takes a decoded picture into its entry, on the main thread: its lines are logged here, in the order asked.
@@ -241,6 +264,11 @@ void Install(std::string_view path, Entry& entry, Decoded decoded)
         entry.sprite->path = std::string(path);
     }
     State& s = S();
+    if (decoded.scaled)
+    {
+        entry.scaled = std::move(decoded.scaled);
+        s.scaled.emplace_back(path);
+    }
     Sprite& sprite = *entry.sprite;
     sprite.info = decoded.info;
     sprite.image = std::move(*decoded.image);
@@ -292,7 +320,7 @@ Entry* Lookup(std::string_view path, bool decode)
 
 } // namespace
 
-PixelRect Sprite::FrameRect(int index) const
+PixelRect Sprite::FrameRectOf(const SpriteInfo& info, const Image& image, int index)
 {
     if (image.width != info.width || image.height != info.height)
     {
@@ -361,7 +389,7 @@ bool SpriteLibrary::DecodesInBackground()
 #endif
 }
 
-bool SpriteLibrary::DecodeInBackground(std::string_view path)
+bool SpriteLibrary::DecodeInBackground(std::string_view path, const Scaling* scaling)
 {
     if (!DecodesInBackground())
     {
@@ -381,6 +409,10 @@ bool SpriteLibrary::DecodeInBackground(std::string_view path)
     if (!request)
     {
         return false;
+    }
+    if (scaling && scaling->width > 0 && scaling->height > 0)
+    {
+        request->scaling = *scaling;
     }
     PrepareImageDecoding();
     try
@@ -413,6 +445,39 @@ bool SpriteLibrary::FinishDecoding()
         }
     }
     return !started.empty();
+}
+
+std::optional<Image> SpriteLibrary::TakeScaled(std::string_view path, const Scaling& scaling)
+{
+    auto it = S().entries.find(path);
+    if (it == S().entries.end() || !it->second.scaled)
+    {
+        return std::nullopt;
+    }
+    const Scaling& made = it->second.scaled->first;
+    const PixelRect& a = made.from;
+    const PixelRect& b = scaling.from;
+    if (a.x != b.x || a.y != b.y || a.width != b.width || a.height != b.height || made.width != scaling.width ||
+        made.height != scaling.height || made.flipX != scaling.flipX || made.flipY != scaling.flipY)
+    {
+        return std::nullopt;
+    }
+    std::optional<Image> image = std::move(it->second.scaled->second);
+    it->second.scaled.reset();
+    return image;
+}
+
+void SpriteLibrary::DropScaled()
+{
+    State& s = S();
+    for (const std::string& path : s.scaled)
+    {
+        if (auto it = s.entries.find(path); it != s.entries.end())
+        {
+            it->second.scaled.reset();
+        }
+    }
+    s.scaled.clear();
 }
 
 void SpriteLibrary::Add(std::string path, Image image, SpriteInfo info)

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,9 @@ namespace engine
 
 struct Sprite
 {
+    // The pixels of frame `index` (clamped into range) of `image` as `info` describes it.
+    static PixelRect FrameRectOf(const SpriteInfo& info, const Image& image, int index);
+
     std::string path;
     SpriteInfo info;
     // The pixels: as `info` describes them, or, for a picture kept at a screen's size, fewer (info keeps the
@@ -31,7 +35,10 @@ struct Sprite
     unsigned version = 0;
 
     // The pixels of frame `index` (clamped into range) within `image`.
-    PixelRect FrameRect(int index) const;
+    PixelRect FrameRect(int index) const
+    {
+        return FrameRectOf(info, image, index);
+    }
 };
 
 class SpriteLibrary
@@ -49,15 +56,30 @@ class SpriteLibrary
     // Every path the manifest lists.
     static std::vector<std::string> Paths();
 
+    // A size a frame of a picture is about to be drawn at, mirrored or not.
+    struct Scaling
+    {
+        PixelRect from; // the part of the picture (SpriteLibrary fills it in for a frame)
+        int frame = 0;
+        int width = 0;
+        int height = 0;
+        bool flipX = false;
+        bool flipY = false;
+    };
     // Starts decoding a listed picture on another thread, unless it was decoded or tried already; whether it is
     // being decoded there now. Until it is taken in, IsLoaded says no and Find waits for it. Never where there
-    // is one core or no threads: the picture is then decoded where it is first found.
-    static bool DecodeInBackground(std::string_view path);
+    // is one core or no threads: the picture is then decoded where it is first found. With `scaling`, that
+    // thread also scales the frame to that size (see TakeScaled).
+    static bool DecodeInBackground(std::string_view path, const Scaling* scaling = nullptr);
     // Whether DecodeInBackground can ever start anything here.
     static bool DecodesInBackground();
     // Waits for the pictures being decoded on other threads and takes them in, in the order they were started,
     // with the same results and log lines as finding them one by one; whether there were any.
     static bool FinishDecoding();
+    // The frame scaled on a decoding thread, when it is the part `scaling.from` at that size and mirroring: the
+    // pixels Resample and the flips give. Each is taken once; DropScaled frees those not taken.
+    static std::optional<Image> TakeScaled(std::string_view path, const Scaling& scaling);
+    static void DropScaled();
 
     // A sprite made at run time (a downloaded picture, a test fixture);
     // replaces any sprite of that path. Unset frame sizes mean one frame.

@@ -250,6 +250,48 @@ TEST_F(RenderSystemTest, PicturesNewToAFrameAreDrawnInThatFrame)
     engine::SetAssetDir({});
 }
 
+// A frame new to the screen is scaled to its drawn size on the thread that decodes it: it must be the frame asked,
+// mirrored as asked, with the very pixels scaling it where it is drawn gives.
+TEST_F(RenderSystemTest, AFrameScaledWhileItsPictureDecodesIsTheOneDrawn)
+{
+    testing_support::TempDir assets;
+    engine::SetAssetDir(assets.path());
+    engine::SpriteLibrary::Reset();
+    std::filesystem::create_directories(assets.path() / "sprites/Test");
+    // Two frames of 40 x 20, every pixel its own opaque colour; 200 px a unit, so each is drawn at 20 x 10.
+    engine::Image sheet(80, 20);
+    for (int y = 0; y < 20; ++y)
+    {
+        for (int x = 0; x < 80; ++x)
+        {
+            sheet.At(x, y) = engine::Image::Pack(x * 3, y * 12, (x * 7 + y * 5) % 256);
+        }
+    }
+    ASSERT_TRUE(engine::SavePng(sheet, assets.path() / "sprites/Test/sheet.png"));
+    std::ofstream(assets.path() / "sprites/manifest.json") << R"({"format": 1, "scale": 2, "pixelsPerUnit": 200,
+        "sprites": {"Test/sheet": {"file": "Test/sheet.png", "width": 80, "height": 20, "pixelsPerUnit": 200,
+                                   "frameCount": 2}}})";
+    engine::SpriteRenderer& sr = Place("Test/sheet", {0.0f, 0.0f, 0.0f});
+    sr.frame = 1;
+    sr.transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
+    Frame();
+    engine::Image expected = engine::Resample(sheet, {40, 0, 40, 20}, 20, 10);
+    engine::FlipHorizontal(expected);
+    // Centred on the screen's middle: 630..649 x 355..364.
+    for (int y = 0; y < 10; ++y)
+    {
+        for (int x = 0; x < 20; ++x)
+        {
+            ASSERT_EQ(Px(630 + x, 355 + y), expected.At(x, y) & 0xffffffu) << x << ", " << y;
+        }
+    }
+    EXPECT_EQ(Px(629, 360), BACKGROUND);
+    EXPECT_EQ(Px(650, 360), BACKGROUND);
+    EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+    engine::SpriteLibrary::Reset();
+    engine::SetAssetDir({});
+}
+
 TEST_F(RenderSystemTest, EachSpriteIsScaledOnceAndThenReused)
 {
     AddSolidSprite("Test/Big", 400, 400, GREEN);
