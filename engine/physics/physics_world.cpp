@@ -772,10 +772,13 @@ bool CircleOverlaps(const b2CircleShape& circle, const b2Fixture& f)
 {
     const b2Shape* shape = f.GetShape();
     const b2Transform& xf = f.GetBody()->GetTransform();
-    if (shape->GetType() == b2Shape::e_polygon)
+    // Far beyond the iteration's rounding (about a millionth at a level's sizes); far out, where floats are
+    // coarser than that, the iteration alone answers.
+    constexpr float SURE = 1e-3f;
+    constexpr float NEAR = 1000.0f;
+    if (shape->GetType() == b2Shape::e_polygon && std::fabs(circle.m_p.x) < NEAR && std::fabs(circle.m_p.y) < NEAR &&
+        std::fabs(xf.p.x) < NEAR && std::fabs(xf.p.y) < NEAR && circle.m_radius < NEAR)
     {
-        // Far beyond the iteration's rounding (about a millionth at these sizes).
-        constexpr float SURE = 1e-3f;
         const auto& polygon = *static_cast<const b2PolygonShape*>(shape);
         const b2Vec2 c = b2MulT(xf, circle.m_p);
         // The largest separation of the centre from a side: a lower bound of its distance to the polygon.
