@@ -165,6 +165,10 @@ void PhysicsWorld::TriggerPairs::TestNeighbours(Slot& s, Collider& c, const b2Br
                                                 std::map<uint64_t, Pair>& found)
 {
     // The same test as the broad-phase query above, on the colliders that query could report.
+    if (c.neighbours_.empty())
+    {
+        return;
+    }
     b2Fixture* own = c.fixture_;
     const b2AABB& box = Neighbours::BoxOf(c, broadPhase);
     b2AABB shape;
