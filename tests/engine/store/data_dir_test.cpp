@@ -28,6 +28,9 @@ class DataDirTest : public ::testing::Test
             saved.push_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
             unsetenv(name);
         }
+        // A run's explicit dir (an Application sets one for its life) would answer before everything else.
+        settings = DataDirSettings::Current();
+        OverrideDataDir({});
         SetDataDir({});
     }
     void TearDown() override
@@ -43,10 +46,11 @@ class DataDirTest : public ::testing::Test
                 unsetenv(VARIABLES[i]);
             }
         }
-        SetDataDir({});
+        settings.Restore();
     }
 
     std::vector<std::optional<std::string>> saved;
+    DataDirSettings settings;
 };
 
 TEST_F(DataDirTest, FirstKnownPlaceWins)
