@@ -271,6 +271,20 @@ void Animator::Step(float dt)
         }
         return;
     }
+    // A clip without events in a state without transitions only moves its time and shows its frame: nothing
+    // this step does can fire an event, load another controller or leave the state.
+    if (entered_)
+    {
+        const auto& clip = controller_->states()[static_cast<size_t>(state_)].clip;
+        if ((!clip || clip->events.empty()) && controller_->anyStateTransitions().empty() &&
+            controller_->TransitionsFrom(state_).empty())
+        {
+            prevTime_ = time_;
+            time_ += static_cast<double>(dt);
+            Show();
+            return;
+        }
+    }
     // Events may switch the controller: Load keeps the one of this step alive until the step ends.
     const AnimatorController* keep = controller_.get();
     struct Stepping
@@ -468,7 +482,8 @@ void Animator::Show()
         return;
     }
     const int frame = clip->frames[static_cast<size_t>(ClipFramePosition())];
-    GameObject& shown = picture ? *picture : gameObject();
+    GameObject* pictureObject = picture.get();
+    GameObject& shown = pictureObject ? *pictureObject : gameObject();
     SpriteRenderer* renderer = renderer_.get();
     if (!renderer || renderer->IsDestroyed() || &renderer->gameObject() != &shown)
     {

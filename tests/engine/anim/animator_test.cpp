@@ -473,6 +473,27 @@ TEST_F(AnimatorTest, ParametersReadTheirDefaultsBeforeTheFirstStepAndBadNamesWar
     EXPECT_EQ(anim.stateName(), "Run");
 }
 
+// A looping clip with neither events nor transitions still counts its time, walks its frames through the
+// loop, and shows its frame again over a picture someone else changed.
+TEST_F(AnimatorTest, AClipWithoutEventsOrTransitionsLoopsItsFramesAndKeepsItsPictureShown)
+{
+    Animated a = Make("anim/flicker");
+    const std::vector<std::pair<int, int>> shownAt = {{1, 0}, {10, 0}, {11, 1}, {40, 3}, {41, 0}, {51, 1}};
+    for (const auto& [at, shown] : shownAt)
+    {
+        Frames(at - frame);
+        EXPECT_EQ(a.renderer.sprite, "Test/walk") << "frame " << at;
+        EXPECT_EQ(a.renderer.frame, shown) << "frame " << at;
+        EXPECT_EQ(a.anim.currentFrame(), shown) << "frame " << at;
+    }
+    EXPECT_NEAR(a.anim.stateTime(), 50 * FRAME, 1e-6) << "the first frame enters the state";
+    a.renderer.sprite = "Test/idle";
+    a.renderer.frame = 0;
+    Frames(1);
+    EXPECT_EQ(a.renderer.sprite, "Test/walk");
+    EXPECT_EQ(a.renderer.frame, 1);
+}
+
 TEST_F(AnimatorTest, AnimatorsShareOneParsedControllerAndKeepTheirOwnState)
 {
     Animated a = Make("anim/walker", "a");
