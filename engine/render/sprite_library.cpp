@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <future>
 #include <map>
+#include <mutex>
 #include <set>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace engine
 {
@@ -26,6 +29,129 @@ struct Decoded
     std::optional<std::pair<SpriteLibrary::Scaling, Image>> scaled;
 };
 
+// What decoding a picture needs, copied out of its entry, so that it can be done on another thread.
+struct DecodeRequest
+{
+    std::string path;
+    std::filesystem::path file;
+    std::vector<SpriteManifestEntry::Raster> smaller;
+    SpriteInfo info;
+    std::pair<int, int> screen;
+    std::optional<SpriteLibrary::Scaling> scaling;
+};
+
+Decoded DecodeForScreen(const DecodeRequest& request);
+
+// A picture waiting for a worker, or taken by one or by the main thread.
+struct DecodeJob
+{
+    DecodeRequest request;
+    std::promise<Decoded> result;
+    bool taken = false; // under the pool's lock
+};
+
+// Decodes the pictures asked for, in the order asked, on at most `limit` workers at once: a worker is started
+// with a picture when fewer are running, and each takes the next waiting picture until none is left.
+class DecodePool
+{
+  public:
+    explicit DecodePool(int limit) : limit_(limit)
+    {
+    }
+    DecodePool(const DecodePool&) = delete;
+    DecodePool& operator=(const DecodePool&) = delete;
+    ~DecodePool()
+    {
+        Join();
+    }
+
+    // The job's result on its way; throws std::system_error when no worker runs and none can be started (the
+    // job is then left undone).
+    std::future<Decoded> Add(const std::shared_ptr<DecodeJob>& job)
+    {
+        std::future<Decoded> result = job->result.get_future();
+        std::unique_lock lock(mutex_);
+        waiting_.push_back(job);
+        if (running_ >= limit_)
+        {
+            return result;
+        }
+        ++running_;
+        lock.unlock();
+        try
+        {
+            workers_.push_back(std::async(std::launch::async, [this] { Work(); }));
+        }
+        catch (const std::system_error&)
+        {
+            lock.lock();
+            if (--running_ == 0)
+            {
+                job->taken = true;
+                throw;
+            }
+        }
+        return result;
+    }
+
+    // Takes the job from the workers, to be done by the caller; false when a worker has it already.
+    bool Claim(DecodeJob& job)
+    {
+        std::lock_guard lock(mutex_);
+        return !std::exchange(job.taken, true);
+    }
+
+    // Waits until every worker has run out of pictures.
+    void Join()
+    {
+        for (std::future<void>& worker : workers_)
+        {
+            worker.wait();
+        }
+        workers_.clear();
+    }
+
+  private:
+    void Work()
+    {
+        for (;;)
+        {
+            std::shared_ptr<DecodeJob> job;
+            {
+                std::lock_guard lock(mutex_);
+                while (!job && !waiting_.empty())
+                {
+                    job = std::move(waiting_.front());
+                    waiting_.pop_front();
+                    if (std::exchange(job->taken, true))
+                    {
+                        job.reset(); // the main thread took it
+                    }
+                }
+                if (!job)
+                {
+                    --running_;
+                    return;
+                }
+            }
+            try
+            {
+                job->result.set_value(DecodeForScreen(job->request));
+            }
+            catch (...)
+            {
+                job->result.set_exception(std::current_exception());
+            }
+        }
+    }
+
+    const int limit_;
+    std::mutex mutex_;
+    std::deque<std::shared_ptr<DecodeJob>> waiting_;
+    int running_ = 0;
+    std::vector<std::future<void>> workers_; // last, so that they finish before the rest goes
+};
+
 struct Entry
 {
     SpriteInfo info;
@@ -34,7 +160,8 @@ struct Entry
     std::unique_ptr<Sprite> sprite; // set once decoded (or added)
     std::filesystem::path file;
     std::vector<SpriteManifestEntry::Raster> smaller; // the same picture in fewer pixels, largest first
-    std::future<Decoded> decoding;                    // valid while the picture is decoded on another thread
+    std::shared_ptr<DecodeJob> job;                   // set while the picture waits for, or is on, a worker
+    std::future<Decoded> decoding;                    // valid with the job
     std::optional<std::pair<SpriteLibrary::Scaling, Image>> scaled; // made with the decoding, until taken
 };
 
@@ -48,8 +175,9 @@ struct State
     // The largest screen drawn on (0: none yet, pictures are kept whole).
     int screenWidth = 0;
     int screenHeight = 0;
-    // The pictures being decoded on other threads, in the order they were started.
+    // The pictures being decoded on other threads, in the order they were started, and the workers decoding them.
     std::vector<std::string> decoding;
+    std::unique_ptr<DecodePool> pool;
     // Those holding a frame scaled with their decoding.
     std::vector<std::string> scaled;
 };
@@ -132,17 +260,6 @@ std::pair<int, int> ScreenFit(const SpriteInfo& info, int width, int height, std
     return {std::min(width, static_cast<int>(std::ceil(width * k - 1e-6))),
             std::min(height, static_cast<int>(std::ceil(height * k - 1e-6)))};
 }
-
-// What decoding a picture needs, copied out of its entry, so that it can be done on another thread.
-struct DecodeRequest
-{
-    std::string path;
-    std::filesystem::path file;
-    std::vector<SpriteManifestEntry::Raster> smaller;
-    SpriteInfo info;
-    std::pair<int, int> screen;
-    std::optional<SpriteLibrary::Scaling> scaling;
-};
 
 // Decodes the entry's picture for the screen and completes its info: the smallest raster that still covers the
 // size the picture is kept at, scaled down to that size when it is larger still. The sizes as rasterised stay
@@ -276,6 +393,15 @@ void Install(std::string_view path, Entry& entry, Decoded decoded)
     entry.info = sprite.info;
 }
 
+// Takes in the entry's picture from its job: decoded here when no worker has started it yet, else when the worker
+// is done with it.
+void TakeIn(std::string_view path, Entry& entry)
+{
+    std::shared_ptr<DecodeJob> job = std::move(entry.job);
+    std::future<Decoded> decoding = std::move(entry.decoding);
+    Install(path, entry, S().pool->Claim(*job) ? DecodeForScreen(job->request) : decoding.get());
+}
+
 Entry* Lookup(std::string_view path, bool decode)
 {
     ReadManifest();
@@ -299,9 +425,9 @@ Entry* Lookup(std::string_view path, bool decode)
         it = s.entries.emplace(std::string(path), std::move(entry)).first;
     }
     Entry& entry = it->second;
-    if (decode && entry.decoding.valid())
+    if (decode && entry.job)
     {
-        Install(path, entry, entry.decoding.get());
+        TakeIn(path, entry);
     }
     if (decode && !entry.loadTried)
     {
@@ -396,7 +522,7 @@ bool SpriteLibrary::DecodeInBackground(std::string_view path, const Scaling* sca
         return false;
     }
     Entry* e = Lookup(path, false);
-    if (!e || e->decoding.valid())
+    if (!e || e->job)
     {
         return e != nullptr;
     }
@@ -415,10 +541,18 @@ bool SpriteLibrary::DecodeInBackground(std::string_view path, const Scaling* sca
         request->scaling = *scaling;
     }
     PrepareImageDecoding();
+    State& s = S();
+    if (!s.pool)
+    {
+        // The main thread records the frame meanwhile and then decodes beside the workers (FinishDecoding).
+        s.pool = std::make_unique<DecodePool>(std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1));
+    }
+    auto job = std::make_shared<DecodeJob>();
+    job->request = std::move(*request);
     try
     {
-        e->decoding =
-            std::async(std::launch::async, [request = std::move(*request)] { return DecodeForScreen(request); });
+        e->decoding = s.pool->Add(job);
+        e->job = std::move(job);
     }
     catch (const std::system_error&)
     {
@@ -426,7 +560,7 @@ bool SpriteLibrary::DecodeInBackground(std::string_view path, const Scaling* sca
         e->loadTried = false;
         return false;
     }
-    S().decoding.emplace_back(path);
+    s.decoding.emplace_back(path);
     return true;
 }
 
@@ -439,10 +573,14 @@ bool SpriteLibrary::FinishDecoding()
     {
         // Unless Find took it in first, or it was removed or replaced meanwhile.
         auto it = s.entries.find(path);
-        if (it != s.entries.end() && it->second.decoding.valid())
+        if (it != s.entries.end() && it->second.job)
         {
-            Install(path, it->second, it->second.decoding.get());
+            TakeIn(path, it->second);
         }
+    }
+    if (s.pool)
+    {
+        s.pool->Join();
     }
     return !started.empty();
 }

@@ -67,14 +67,16 @@ class SpriteLibrary
         bool flipY = false;
     };
     // Starts decoding a listed picture on another thread, unless it was decoded or tried already; whether it is
-    // being decoded there now. Until it is taken in, IsLoaded says no and Find waits for it. Never where there
-    // is one core or no threads: the picture is then decoded where it is first found. With `scaling`, that
-    // thread also scales the frame to that size (see TakeScaled).
+    // on its way now. The pictures asked for wait in order for a few workers, one fewer than the cores (at least
+    // one). Until it is taken in, IsLoaded says no and Find waits for it (or decodes it, when no worker has
+    // started it yet). Never where there is one core or no threads: the picture is then decoded where it is
+    // first found. With `scaling`, that thread also scales the frame to that size (see TakeScaled).
     static bool DecodeInBackground(std::string_view path, const Scaling* scaling = nullptr);
     // Whether DecodeInBackground can ever start anything here.
     static bool DecodesInBackground();
-    // Waits for the pictures being decoded on other threads and takes them in, in the order they were started,
-    // with the same results and log lines as finding them one by one; whether there were any.
+    // Takes in the pictures on their way, in the order they were asked for, decoding beside the workers those
+    // none has started yet, with the same results and log lines as finding them one by one; whether there were
+    // any.
     static bool FinishDecoding();
     // The frame scaled on a decoding thread, when it is the part `scaling.from` at that size and mirroring: the
     // pixels Resample and the flips give. Each is taken once; DropScaled frees those not taken.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <thread>
 
 namespace
 {
@@ -209,6 +210,67 @@ TEST_F(SpriteLibraryTest, PicturesDecodedInBackgroundMatchThoseFoundOneByOne)
     SpriteLibrary::Remove("Chars/broken");
     EXPECT_TRUE(SpriteLibrary::FinishDecoding());
     EXPECT_FALSE(SpriteLibrary::IsLoaded("Chars/broken"));
+}
+
+// A frame asking for many more pictures than there are workers: every one arrives with its own pixels, the broken
+// ones' lines in the order asked, whether a worker or Find (mid-way) decoded it.
+TEST_F(SpriteLibraryTest, MorePicturesThanWorkersAllArriveInOrder)
+{
+    if (!SpriteLibrary::DecodesInBackground())
+    {
+        GTEST_SKIP() << "one core: pictures are decoded where they are found";
+    }
+    const int count = 3 * static_cast<int>(std::thread::hardware_concurrency()) + 2;
+    std::string sprites;
+    for (int i = 0; i < count; ++i)
+    {
+        const std::string name = "Chars/p" + std::to_string(i);
+        if (i % 4 == 3)
+        {
+            Write("sprites/" + name + ".png", "\x89PNG\r\n\x1a\n broken");
+        }
+        else
+        {
+            ASSERT_TRUE(engine::SavePng(Image(16 + i, 8, Image::Pack(i, 255 - i, 7)),
+                                        dir.path() / ("sprites/" + name + ".png")));
+        }
+        sprites += (i ? ", \"" : "\"") + name + "\": {\"file\": \"" + name +
+                   ".png\", \"width\": " + std::to_string(16 + i) + ", \"height\": 8}";
+    }
+    Write("sprites/manifest.json", R"({"format": 1, "scale": 1, "pixelsPerUnit": 100, "sprites": {)" + sprites + "}}");
+    for (int i = 0; i < count; ++i)
+    {
+        ASSERT_TRUE(SpriteLibrary::DecodeInBackground("Chars/p" + std::to_string(i))) << i;
+    }
+    // Near the end of the list, so most likely still waiting for a worker.
+    const engine::Sprite* late = SpriteLibrary::Find("Chars/p" + std::to_string(count - 2));
+    ASSERT_NE(late, nullptr) << log.Dump();
+    EXPECT_TRUE(SpriteLibrary::FinishDecoding());
+
+    std::vector<std::string> expected;
+    for (int i = 0; i < count; ++i)
+    {
+        const std::string name = "Chars/p" + std::to_string(i);
+        if (i % 4 == 3)
+        {
+            EXPECT_FALSE(SpriteLibrary::IsLoaded(name)) << name;
+            expected.push_back("Missing sprite '" + name + "'");
+            continue;
+        }
+        ASSERT_TRUE(SpriteLibrary::IsLoaded(name)) << name;
+        const engine::Sprite* sprite = SpriteLibrary::Find(name);
+        EXPECT_EQ(sprite->image.width, 16 + i) << name;
+        EXPECT_EQ(sprite->image.pixels, Image(16 + i, 8, Image::Pack(i, 255 - i, 7)).pixels) << name;
+    }
+    std::vector<std::string> missing;
+    for (const auto& line : log.lines())
+    {
+        if (line.text.rfind("Missing sprite", 0) == 0)
+        {
+            missing.push_back(line.text.substr(0, line.text.find("' ") + 1));
+        }
+    }
+    EXPECT_EQ(missing, expected) << log.Dump();
 }
 
 TEST_F(SpriteLibraryTest, PngWithoutAnEntryLoadsWithDefaults)
