@@ -135,6 +135,12 @@ struct LocalAdvertisingView::InterstitialWidgets
     RectTransform* backdrop = nullptr;
     RectTransform* panel = nullptr;
     UiText* unit = nullptr;
+    // Fitted to the panel when first shown, so that a run that shows no interstitial never measures them (each
+    // size measured opens a font).
+    UiText* title = nullptr;
+    UiText* body = nullptr;
+    UiText* hint = nullptr;
+    bool fitted = false;
 };
 
 RectF LocalAdvertisingView::Layout::Banner(AdvertisingService::Size size, AdvertisingService::Position position) const
@@ -247,14 +253,12 @@ void LocalAdvertisingView::Build(Runtime& runtime)
     tag.anchorMin = tag.anchorMax = {0.5f, 1.0f};
     tag.size = {140.0f, 64.0f};
     Tag(p, tag, 32.0f, 1.0f / 0.3f);
-    UiText& title = Label(p, "Title", column(200.0f, 70.0f), {}, 46.0f, INK, true, TextStyle::Align::CENTER);
-    UiText& body = Label(p, "Body", column(280.0f, 40.0f), {}, 24.0f, SOFT_INK, false, TextStyle::Align::CENTER);
+    inter->title =
+        &Label(p, "Title", column(200.0f, 70.0f), INTERSTITIAL_LABEL, 46.0f, INK, true, TextStyle::Align::CENTER);
+    inter->body =
+        &Label(p, "Body", column(280.0f, 40.0f), INTERSTITIAL_TEXT, 24.0f, SOFT_INK, false, TextStyle::Align::CENTER);
     inter->unit = &Label(p, "Unit", fromBottom(150.0f, 30.0f), {}, 18.0f, SOFT_INK, false, TextStyle::Align::CENTER);
-    UiText& hint = Label(p, "Hint", fromBottom(105.0f, 36.0f), {}, 22.0f, INK, false, TextStyle::Align::CENTER);
-    float columnWidth = static_cast<float>(Screen::REFERENCE_WIDTH) - 2.0f * 56.0f - 2.0f * INTERSTITIAL_TEXT_INSET;
-    SetFitted(title, INTERSTITIAL_LABEL, 46.0f, columnWidth);
-    SetFitted(body, INTERSTITIAL_TEXT, 24.0f, columnWidth);
-    SetFitted(hint, CLOSE_HINT, 22.0f, columnWidth);
+    inter->hint = &Label(p, "Hint", fromBottom(105.0f, 36.0f), CLOSE_HINT, 22.0f, INK, false, TextStyle::Align::CENTER);
     Button& close = UiBuilder::CreateButton(
         p, "Close", UiLayout::At({-14.0f, -14.0f}, {CLOSE_BUTTON_SIZE, CLOSE_BUTTON_SIZE}, {1.0f, 1.0f}), CLOSE);
     LocalAdvertisingView* self = this;
@@ -361,6 +365,15 @@ void LocalAdvertisingView::Sync()
             }
         }
         SetShown(w.root, shown != nullptr);
+        if (shown && !w.fitted)
+        {
+            float columnWidth =
+                static_cast<float>(Screen::REFERENCE_WIDTH) - 2.0f * 56.0f - 2.0f * INTERSTITIAL_TEXT_INSET;
+            SetFitted(*w.title, INTERSTITIAL_LABEL, 46.0f, columnWidth);
+            SetFitted(*w.body, INTERSTITIAL_TEXT, 24.0f, columnWidth);
+            SetFitted(*w.hint, CLOSE_HINT, 22.0f, columnWidth);
+            w.fitted = true;
+        }
         if (shown)
         {
             place(*w.backdrop, layout.screen);
