@@ -28,6 +28,8 @@ class Behaviour : public Component
     virtual void Start()
     {
     }
+    // The base Update and PhysicsStep do nothing and, run once, take the class out of that step for good: an
+    // override must never call them (a class that calls the base would stop being called).
     virtual void Update();
     // Runs before each physics step (0, 1 or 2 times a frame).
     virtual void PhysicsStep();

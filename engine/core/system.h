@@ -23,6 +23,8 @@ class System
         return *runtime_;
     }
 
+    // The base steps do nothing and, run once, leave this system out of that step from then on: an override
+    // never calls them.
     // 1. Platform events to input state.
     virtual void FrameBegin()
     {
