@@ -453,6 +453,18 @@ template <class F> void Runtime::ForEachStepper(std::vector<Behaviour*>& list, u
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
+template <class F> void Runtime::ForEachSystem(uint8_t idle, F&& fn)
+{
+    // Indexed, as a step may add a system (which then takes this step too).
+    for (size_t i = 0; i < systems_.size(); ++i)
+    {
+        if ((systems_[i]->idleSteps_ & idle) == 0)
+        {
+            fn(*systems_[i]);
+        }
+    }
+}
+
 void Runtime::StartPending()
 {
     // Only when a component went live since the last pass: the others wait for that.
@@ -484,13 +496,7 @@ void Runtime::RunFrame()
     CurrentSlot() = this;
 
     // 1. Input.
-    for (size_t i = 0; i < systems_.size(); ++i)
-    {
-        if ((systems_[i]->idleSteps_ & System::IDLE_FRAME_BEGIN) == 0)
-        {
-            systems_[i]->FrameBegin();
-        }
-    }
+    ForEachSystem(System::IDLE_FRAME_BEGIN, [](System& s) { s.FrameBegin(); });
 
     // 2. Start steps, also of behaviours that earlier start steps created.
     StartPending();
@@ -498,13 +504,7 @@ void Runtime::RunFrame()
     // 3. One physics step: behaviours' physics steps, then the world's.
     ForEachStepper(physicsSteppers_, Behaviour::IDLE_PHYSICS_STEP,
                    [](Behaviour& b) { Guard("PhysicsStep", [&] { b.PhysicsStep(); }); });
-    for (size_t i = 0; i < systems_.size(); ++i)
-    {
-        if ((systems_[i]->idleSteps_ & System::IDLE_PHYSICS_STEP) == 0)
-        {
-            systems_[i]->PhysicsStep(Time::PHYSICS_STEP);
-        }
-    }
+    ForEachSystem(System::IDLE_PHYSICS_STEP, [](System& s) { s.PhysicsStep(Time::PHYSICS_STEP); });
 
     // 4. Per-frame steps.
     ForEachStepper(updaters_, Behaviour::IDLE_UPDATE, [](Behaviour& b) { Guard("Update", [&] { b.Update(); }); });
@@ -525,22 +525,10 @@ void Runtime::RunFrame()
     routines_.erase(
         std::remove_if(routines_.begin(), routines_.end(), [](const RoutineSlot& r) { return r.routine.Done(); }),
         routines_.end());
-    for (size_t i = 0; i < systems_.size(); ++i)
-    {
-        if ((systems_[i]->idleSteps_ & System::IDLE_POLL) == 0)
-        {
-            systems_[i]->Poll();
-        }
-    }
+    ForEachSystem(System::IDLE_POLL, [](System& s) { s.Poll(); });
 
     // 6. Animators.
-    for (size_t i = 0; i < systems_.size(); ++i)
-    {
-        if ((systems_[i]->idleSteps_ & System::IDLE_ANIMATE) == 0)
-        {
-            systems_[i]->Animate(Time::FRAME);
-        }
-    }
+    ForEachSystem(System::IDLE_ANIMATE, [](System& s) { s.Animate(Time::FRAME); });
 
     // 7. Deferred destruction, then a pending scene change.
     FlushDestroyed();
@@ -549,13 +537,7 @@ void Runtime::RunFrame()
     ++frameCount_;
 
     // 8. Render.
-    for (size_t i = 0; i < systems_.size(); ++i)
-    {
-        if ((systems_[i]->idleSteps_ & System::IDLE_RENDER) == 0)
-        {
-            systems_[i]->Render();
-        }
-    }
+    ForEachSystem(System::IDLE_RENDER, [](System& s) { s.Render(); });
 }
 
 GameObject* Instantiate(std::string_view path)

@@ -227,6 +227,8 @@ class Runtime
     // order, and drops from the list those that showed `idle` (their base step ran, which does nothing, or
     // that of another object of their class).
     template <class F> void ForEachStepper(std::vector<Behaviour*>& list, uint8_t idle, F&& fn);
+    // Runs one step of every system that has not shown that step empty.
+    template <class F> void ForEachSystem(uint8_t idle, F&& fn);
     void StartPending();
     // The live components of a type, in creation order: made by one scan the first time the type is asked,
     // then kept up to date as each component goes live or stops being live (queries run every frame).
