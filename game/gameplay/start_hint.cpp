@@ -25,13 +25,20 @@ void StartHint::Update()
     {
         return;
     }
-    const bool waiting = GameManager::GetState() == GameState::START;
+    const GameState state = GameManager::GetState();
+    const bool waiting = state == GameState::START;
     if (s->gameObject().activeSelf() != waiting)
     {
         s->gameObject().SetActive(waiting);
     }
     if (!waiting)
     {
+        // Once the play has begun (or ended) this scene never waits for a first tap again: only a pause at
+        // "Tap to start" goes back to waiting, so the sign has nothing more to do.
+        if (state == GameState::PLAYING || state == GameState::GAMEOVER)
+        {
+            StopUpdates();
+        }
         return;
     }
     Door* door = engine::Runtime::Current().FindBehaviour<Door>();

@@ -96,6 +96,7 @@ void FlyingTrap::Start()
         radius = center.Length();
         isMoveClockwise = (t.localScale().x > 0.0f) != (T.y > 0.0f);
     }
+    pathLength = T.Length();
     currentPosX = startPosition.x;
     if (haveSound && SoundManager::instance)
     {
@@ -115,10 +116,9 @@ void FlyingTrap::Update()
         const engine::Vec3& T = targetDistance;
         if (mode == MovingMode::STRAIGHT)
         {
-            float length = T.Length();
-            if (length > 0.0f)
+            if (pathLength > 0.0f)
             {
-                t.SetPosition(startPosition + T * PingPong(time * speed / length));
+                t.SetPosition(startPosition + T * PingPong(time * speed / pathLength));
             }
         }
         else if (mode == MovingMode::CIRCULAR)
@@ -130,11 +130,18 @@ void FlyingTrap::Update()
         {
             float x = t.position().x;
             engine::Vec3 scale = t.localScale();
-            t.SetLocalScale({Sign(x - currentPosX), scale.y, scale.z});
+            // Written only when the way it faces turns: the flight has moved the transform this frame anyway.
+            if (float facing = Sign(x - currentPosX); scale.x != facing)
+            {
+                t.SetLocalScale({facing, scale.y, scale.z});
+            }
             currentPosX = x;
         }
     }
-    CheckSFXPlay();
+    if (haveSound)
+    {
+        CheckSFXPlay();
+    }
 }
 
 } // namespace game

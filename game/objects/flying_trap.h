@@ -35,6 +35,7 @@ class FlyingTrap : public Trap
   private:
     engine::Vec3 startPosition;
     float time = 0.0f;
+    float pathLength = 0.0f; // of the travel vector, as fixed at the start
     float currentPosX = 0.0f;
     float startAngle = 0.0f;
     float radius = 0.0f;

@@ -104,16 +104,19 @@ void PlayerController::CheckControl()
     {
         return;
     }
+    // Only a touch that began this frame can jump; the UI is asked about that one alone (a raycast of the
+    // canvases), not about a finger held on.
     const engine::Touch& touch = engine::Input::GetTouch(0);
+    if (touch.phase != engine::TouchPhase::BEGAN)
+    {
+        return;
+    }
     if (auto* events = gameObject().runtime().GetSystem<engine::EventSystem>();
         events && events->IsPointerOverUi(touch.fingerId))
     {
         return;
     }
-    if (touch.phase == engine::TouchPhase::BEGAN)
-    {
-        Jump();
-    }
+    Jump();
 }
 
 bool PlayerController::Probe(const engine::Transform* point, engine::Ref<engine::Collider>& last) const

@@ -112,6 +112,9 @@ TEST_F(PlayPhoneTest, AtTapToStartThePauseButtonAndTheBackKeyPauseAndResumingWai
         EXPECT_EQ(GameManager::GetState(), GameState::START) << "resuming waits for the first tap";
         EXPECT_FALSE(play.hud().pauseDialog->isOpen());
         EXPECT_FALSE(play.player().gameObject().activeSelf()) << "the door kept the character in";
+        engine::GameObject* sign = PlayScene::FindWidget(play.hud().gameObject(), "StartHint");
+        ASSERT_NE(sign, nullptr);
+        EXPECT_TRUE(sign->activeSelf()) << "the sign is back while the play waits again";
     }
     ASSERT_TRUE(play.TapAndWaitForCharacter());
     // From the pause dialog at the start, home leaves at once with full lives.
