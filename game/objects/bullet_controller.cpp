@@ -11,10 +11,22 @@
 #include "game/objects/trap.h"
 #include "game/player/player_controller.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace game
 {
+namespace
+{
+// Equal to the bit, so a turn by a signed zero still counts as a turn.
+bool SameBits(engine::Vec3 a, engine::Vec3 b)
+{
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
+} // namespace
 
 void BulletController::Start()
 {
@@ -49,8 +61,14 @@ void BulletController::Shoot()
     {
         return;
     }
-    engine::Vec3 right = engine::Affine::Rotation(transform().eulerAngles()).ApplyLinear({1.0f, 0.0f, 0.0f});
-    body->AddForce({speed * right.x, speed * right.y});
+    // The direction is worked out again only when the bullet has turned (a shot, a knock in flight).
+    const engine::Vec3 e = transform().eulerAngles();
+    if (!SameBits(e, rightFor_))
+    {
+        rightFor_ = e;
+        right_ = engine::Affine::Rotation(e).ApplyLinear({1.0f, 0.0f, 0.0f});
+    }
+    body->AddForce({speed * right_.x, speed * right_.y});
 }
 
 void BulletController::Pause(bool isPause)

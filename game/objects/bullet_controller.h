@@ -8,6 +8,8 @@
 #include "engine/core/ref.h"
 #include "engine/core/vec.h"
 
+#include <cmath>
+
 namespace engine
 {
 class Rigidbody;
@@ -41,6 +43,10 @@ class BulletController : public engine::Behaviour
   private:
     bool paused = false;
     engine::Vec2 pausedVelocity{};
+    // The right direction of the rotation `rightFor_`; a NaN angle matches no rotation, so the first push works
+    // it out.
+    engine::Vec3 rightFor_{NAN, NAN, NAN};
+    engine::Vec3 right_{};
 };
 
 } // namespace game

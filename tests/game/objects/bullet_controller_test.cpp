@@ -109,6 +109,18 @@ TEST_F(BulletTest, KeepsAcceleratingAlongItsDirection)
     EXPECT_GT(early, 0.0f);
     EXPECT_GT(later, early);
     EXPECT_NEAR(b->controller->velocity().x, 0.0f, 1e-4f);
+
+    // Turned in flight, it is pushed its new way from the next frame on; shot again from the pool, the way of
+    // that shot.
+    b->transform().SetEulerAngles({0.0f, 0.0f, 180.0f});
+    Step(6);
+    EXPECT_LT(b->controller->velocity().x, -0.1f);
+    EXPECT_LT(b->controller->velocity().y, later) << "no longer pushed up";
+    b->gameObject().SetActive(false);
+    pool.Get()->Create(&Muzzle({0.0f, 2.0f, 0.0f}, {0.0f, 0.0f, 0.0f}));
+    const float x = b->controller->velocity().x;
+    Step(6);
+    EXPECT_GT(b->controller->velocity().x, x + 0.1f);
 }
 
 TEST_F(BulletTest, KillsTheCharacterFliesOnAndStopsAtAWall)
