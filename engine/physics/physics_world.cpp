@@ -625,15 +625,19 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
 
     // Queries.
 
+    // Every fixture whose broad-phase box meets `box`, in the order b2World::QueryAABB reports them: the same walk
+    // of the same tree, inlined here with the filter instead of a call through two virtual callbacks per fixture.
     template <class F> void ForEachFixture(const b2AABB& box, uint32_t layerMask, bool includeTriggers, F&& fn)
     {
-        struct Query final : b2QueryCallback
+        struct Query
         {
+            const b2BroadPhase* broadPhase;
             F* fn;
             uint32_t mask;
             bool triggers;
-            bool ReportFixture(b2Fixture* f) override
+            bool QueryCallback(int32 proxyId)
             {
+                b2Fixture* f = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId))->fixture;
                 Collider* c = Slot::ColliderOf(f);
                 if (((mask >> c->layer_) & 1u) == 0 || (!triggers && f->IsSensor()))
                 {
@@ -641,11 +645,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
                 }
                 return (*fn)(*c, *f);
             }
-        } query;
-        query.fn = &fn;
-        query.mask = layerMask;
-        query.triggers = includeTriggers;
-        world->QueryAABB(&query, box);
+        };
+        const b2BroadPhase& broadPhase = world->GetContactManager().m_broadPhase;
+        Query query{&broadPhase, &fn, layerMask, includeTriggers};
+        broadPhase.Query(&query, box);
     }
 
     b2Vec2 gravity;
