@@ -32,6 +32,10 @@ struct PhysicsWorld::Slot
     bool hasChildColliders = false;
     // Listed to be synced (see PhysicsWorld::Impl::SyncChanged).
     bool dirty = false;
+    // Whether no other body is placed by the owner or an object below it, as of the world's count of placements
+    // placementsSeen (see PhysicsWorld::Impl::PlacesOnlyItself).
+    bool placesOnlyItself = false;
+    uint64_t placementsSeen = 0;
     // Steps left in which the world tests this body's trigger pairs itself
     // after a switch between kinematic and dynamic.
     int switchSteps = 0;

@@ -205,6 +205,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
             staticSlots.erase(s.owner);
         }
         RemovePlacer(*s.owner, s);
+        if (s.dirty)
+        {
+            // Marked by a write-back, to be synced by the next query or step.
+            dirtySlots.erase(std::remove(dirtySlots.begin(), dirtySlots.end(), &s), dirtySlots.end());
+        }
         world->DestroyBody(s.body);
         auto it = std::find_if(slots.begin(), slots.end(), [&](const auto& p) { return p.get() == &s; });
         if (it != slots.end())
@@ -493,6 +498,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
     void AddPlacer(const GameObject& object, Slot& s)
     {
         placedBy[&object].push_back(&s);
+        ++placements;
     }
     void RemovePlacer(const GameObject& object, Slot& s)
     {
@@ -501,6 +507,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
         {
             return;
         }
+        ++placements;
         std::vector<Slot*>& list = it->second;
         if (auto at = std::find(list.begin(), list.end(), &s); at != list.end())
         {
@@ -511,23 +518,79 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
             placedBy.erase(it);
         }
     }
-    void MarkPlacedBelow(const Transform& t)
+    // Marks them; true when the object or one below it places a body.
+    bool MarkPlacedBelow(const Transform& t)
+    {
+        bool places = false;
+        if (auto it = placedBy.find(&t.gameObject()); it != placedBy.end())
+        {
+            places = true;
+            for (Slot* s : it->second)
+            {
+                MarkDirty(*s);
+            }
+        }
+        for (const Transform* child : t.children())
+        {
+            places = MarkPlacedBelow(*child) || places;
+        }
+        return places;
+    }
+    void MarkDirty(Slot& s)
+    {
+        if (!s.dirty)
+        {
+            s.dirty = true;
+            dirtySlots.push_back(&s);
+        }
+    }
+    // The transforms changed since they were last taken, their bodies marked to be synced. One that places a body
+    // and has a parent may have just been put below a body's object (it is listed when it is re-parented): that
+    // object may now place more than its own body.
+    void MarkChanged()
+    {
+        runtime->TakeChangedTransforms(changed);
+        for (const Transform* t : changed)
+        {
+            if (MarkPlacedBelow(*t) && t->parent())
+            {
+                ++placements;
+            }
+        }
+    }
+
+    // Whether the slot's object and every object below it place no body but this one, so that writing the body's
+    // place back to the object leaves no other body to sync. Worked out again only after bodies and colliders were
+    // placed on objects or taken off, or an object that places one was put below another.
+    bool PlacesOnlyItself(Slot& s)
+    {
+        if (s.placementsSeen != placements)
+        {
+            s.placementsSeen = placements;
+            s.placesOnlyItself = OnlyPlacedBy(s.owner->transform(), s);
+        }
+        return s.placesOnlyItself;
+    }
+    bool OnlyPlacedBy(const Transform& t, const Slot& s) const
     {
         if (auto it = placedBy.find(&t.gameObject()); it != placedBy.end())
         {
-            for (Slot* s : it->second)
+            for (const Slot* other : it->second)
             {
-                if (!s->dirty)
+                if (other != &s)
                 {
-                    s->dirty = true;
-                    dirtySlots.push_back(s);
+                    return false;
                 }
             }
         }
         for (const Transform* child : t.children())
         {
-            MarkPlacedBelow(*child);
+            if (!OnlyPlacedBy(*child, s))
+            {
+                return false;
+            }
         }
+        return true;
     }
 
     // Brings every enabled body whose transform (or layer) changed since the last sync to it, in the order the
@@ -550,11 +613,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
         {
             return;
         }
-        runtime->TakeChangedTransforms(changed);
-        for (const Transform* t : changed)
-        {
-            MarkPlacedBelow(*t);
-        }
+        MarkChanged();
         if (dirtySlots.empty())
         {
             return;
@@ -576,8 +635,13 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
         dirtySlots.clear();
     }
 
+    // Sets the transform of every body that moved to where it is now. Such a body needs no sync back: only what
+    // its move carries along, the colliders on its children (fitted to it again) and other bodies placed below
+    // it, is marked. What changed before (while the world was locked) is marked first, so that the transforms
+    // listed next are the write-back's own, and taken: a later change lists one again.
     void WriteBack()
     {
+        MarkChanged();
         for (Slot* sp : Bodies())
         {
             Slot& s = *sp;
@@ -603,7 +667,16 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
             s.position = p;
             s.angle = a;
             s.version = t.version();
+            if (!PlacesOnlyItself(s))
+            {
+                MarkPlacedBelow(t);
+            }
+            else if (s.hasChildColliders)
+            {
+                MarkDirty(s);
+            }
         }
+        runtime->TakeChangedTransforms(changed);
     }
 
     void Step(float dt)
@@ -663,6 +736,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
     uint64_t nextSlotSerial = 1;
     std::vector<Transform*> changed;
     std::vector<Slot*> dirtySlots;
+    // Bumped whenever what objects place may have changed (see PlacesOnlyItself).
+    uint64_t placements = 0;
     TriggerPairs pairs;
     ContactEvents events;
     uint32_t nextSerial = 1;

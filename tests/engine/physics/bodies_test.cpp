@@ -6,6 +6,7 @@
 #include "tests/support/log_capture.h"
 
 #include <cmath>
+#include <functional>
 
 namespace physics_test
 {
@@ -263,6 +264,124 @@ TEST_F(BodiesTest, ACollidersOnAChildOfABodyMoveWithTheBody)
     feet.transform().SetLocalPosition({0, 2, 0});
     EXPECT_EQ(Names(Physics::OverlapPoint({-20, 32})), std::vector<std::string>{"feet"});
     EXPECT_TRUE(Physics::OverlapPoint(side).empty());
+}
+
+// A body's simulated place is written back to its object without a sync back; what the move carries along, and a
+// move after the write-back, must still be found where the transforms say.
+TEST_F(BodiesTest, WhatAFallingBodyCarriesIsFoundWhereItsTransformSays)
+{
+    // Moves its object sideways in its per-frame step, after the world's step, looking before and after.
+    struct Pusher : engine::Behaviour
+    {
+        std::vector<std::string> seen;
+        void Update() override
+        {
+            Vec2 p = transform().position().XY();
+            seen.push_back(Names(Physics::OverlapPoint(p)) == std::vector<std::string>{"faller"} ? "found" : "lost");
+            transform().SetPosition({p.x + 3.0f, p.y, 0});
+            seen.push_back(Names(Physics::OverlapPoint(p)).empty() ? "left" : "stayed");
+            seen.push_back(Names(Physics::OverlapPoint({p.x + 3.0f, p.y})) == std::vector<std::string>{"faller"}
+                               ? "found"
+                               : "lost");
+        }
+    };
+    struct Case
+    {
+        const char* what;
+        // Gives the falling body something to carry; the object whose collider must be found, or null.
+        std::function<GameObject*(GameObject& faller)> carry;
+    };
+    auto child = [this](GameObject& parent, const char* name) -> GameObject& {
+        GameObject& c = rt.CreateObject(name, &parent);
+        c.transform().SetLocalPosition({2, 0, 0});
+        return c;
+    };
+    const Case cases[] = {
+        {"a kinematic body on a child",
+         [&](GameObject& faller) {
+             GameObject& c = child(faller, "rider");
+             c.AddComponent<Rigidbody>(Rigidbody::Def{.type = Rigidbody::Type::KINEMATIC});
+             c.AddComponent<BoxCollider>(BoxCollider::Def{.size = {0.5f, 0.5f}});
+             return &c;
+         }},
+        {"a static collider put below it once it falls",
+         [&](GameObject&) {
+             return &Brick("stowaway", {30, 30}, {0.5f, 0.5f});
+         }},
+        {"a kinematic body put on a child once it falls", [&](GameObject& faller) { return &child(faller, "arm"); }},
+        {"a behaviour that moves it after each step",
+         [&](GameObject& faller) {
+             faller.AddComponent<Pusher>();
+             return nullptr;
+         }},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        x += 100.0f;
+        GameObject& faller = Body("faller", {x, 10}, {.freezeRotation = true});
+        GameObject* carried = c.carry(faller);
+        // Falling a while first: the world has seen it fall with nothing (or no stowaway) below it.
+        Steps(10);
+        if (carried && carried->name() == "stowaway")
+        {
+            carried->transform().SetParent(&faller.transform(), false);
+            carried->transform().SetLocalPosition({2, 0, 0});
+        }
+        if (carried && carried->name() == "arm")
+        {
+            carried->AddComponent<Rigidbody>(Rigidbody::Def{.type = Rigidbody::Type::KINEMATIC});
+            carried->AddComponent<BoxCollider>(BoxCollider::Def{.size = {0.5f, 0.5f}});
+        }
+        Steps(20);
+        Vec2 p = faller.transform().position().XY();
+        ASSERT_LT(p.y, 9.0f);
+        EXPECT_EQ(Names(Physics::OverlapPoint(p)), std::vector<std::string>{"faller"});
+        if (carried)
+        {
+            Vec2 at = carried->transform().position().XY();
+            EXPECT_NEAR(at.x, p.x + 2.0f, 1e-4f);
+            EXPECT_EQ(Names(Physics::OverlapPoint(at)), std::vector<std::string>{carried->name()});
+            EXPECT_TRUE(Physics::OverlapPoint({at.x, 10}).empty());
+        }
+        if (auto* pusher = faller.GetComponent<Pusher>())
+        {
+            ASSERT_EQ(pusher->seen.size(), 90u);
+            for (size_t i = 0; i < pusher->seen.size(); i += 3)
+            {
+                ASSERT_EQ(std::vector<std::string>(pusher->seen.begin() + i, pusher->seen.begin() + i + 3),
+                          (std::vector<std::string>{"found", "left", "found"}))
+                    << "frame " << i / 3;
+            }
+        }
+        rt.Destroy(&faller);
+        rt.RunFrame();
+    }
+}
+
+// Its collider on a child is fitted again after each move, at the next sync: a body that goes before that leaves
+// nothing behind for it (the sanitizer build sees any use of a freed body).
+TEST_F(BodiesTest, ABodyDestroyedInTheFrameItMovedLeavesNothingToSync)
+{
+    struct Quitter : engine::Behaviour
+    {
+        void Update() override
+        {
+            gameObject().runtime().Destroy(&gameObject());
+        }
+    };
+    GameObject& faller = Object("faller", {0, 10});
+    faller.AddComponent<Rigidbody>(Rigidbody::Def{.freezeRotation = true});
+    rt.CreateObject("feet", &faller).AddComponent<CircleCollider>(CircleCollider::Def{.radius = 0.25f});
+    Steps(5);
+    faller.AddComponent<Quitter>();
+    Steps(5);
+    EXPECT_EQ(world().bodyCount(), 0);
+    GameObject& next = Body("next", {0, 10});
+    Steps(5);
+    EXPECT_LT(next.transform().position().y, 10.0f);
+    EXPECT_EQ(Names(Physics::OverlapPoint(next.transform().position().XY())), std::vector<std::string>{"next"});
 }
 
 TEST_F(BodiesTest, ABodyAddedAfterItsCollidersTakesThemOver)
