@@ -21,6 +21,8 @@ void PlayTestRecorder::Update()
 {
     if (!LevelManager::isPlayTest)
     {
+        // A level of the game: the scene stays one all through, so there is nothing to keep.
+        StopUpdates();
         return;
     }
     // Paused, or held by the first play's tutorial: the traps and shooters did not wait the same.
