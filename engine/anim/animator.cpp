@@ -1,6 +1,7 @@
 #include "engine/anim/animator.h"
 
 #include "engine/anim/animator_controller.h"
+#include "engine/anim/animator_parameter.h"
 #include "engine/anim/animator_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/ui_image.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -31,7 +33,21 @@ const std::string& EmptyString()
     static const std::string empty;
     return empty;
 }
+
+// Every load of every animator (in any run, on any thread) gets its own number, so a parameter found in one
+// load is never taken for one of another.
+uint64_t NextLoadId()
+{
+    static std::atomic<uint64_t> next{0};
+    return ++next;
+}
 } // namespace
+
+void Animator::SetController(std::string path)
+{
+    controllerPath_ = std::move(path);
+    stale_ = !loaded_ || loadedPath_ != controllerPath_;
+}
 
 void Animator::OnCreate()
 {
@@ -41,7 +57,7 @@ void Animator::OnCreate()
         gameObject().runtime().GetOrAddSystem<AnimatorSystem>().Register(*this);
     }
     // Load now, so that a faulty controller is reported when its object is made.
-    if (!controller.empty())
+    if (!controllerPath_.empty())
     {
         Ensure();
     }
@@ -49,7 +65,7 @@ void Animator::OnCreate()
 
 bool Animator::Ensure() const
 {
-    if (!loaded_ || loadedPath_ != controller)
+    if (stale_)
     {
         Load();
     }
@@ -63,13 +79,18 @@ void Animator::Load() const
         retired_ = controller_;
     }
     loaded_ = true;
-    loadedPath_ = controller;
-    controller_ =
-        controller.empty() ? nullptr : gameObject().runtime().GetOrAddSystem<AnimatorSystem>().Controller(controller);
+    stale_ = false;
+    loadId_ = NextLoadId();
+    loadedPath_ = controllerPath_;
+    controller_ = controllerPath_.empty()
+                      ? nullptr
+                      : gameObject().runtime().GetOrAddSystem<AnimatorSystem>().Controller(controllerPath_);
     ++generation_;
     values_.clear();
     state_ = -1;
+    clip_ = nullptr;
     entered_ = false;
+    passive_ = false;
     time_ = prevTime_ = 0.0;
     loop_ = 0;
     nextEvent_ = 0;
@@ -82,6 +103,8 @@ void Animator::Load() const
         values_.push_back(p.type == Parameter::Type::FLOAT ? p.defaultFloat : (p.defaultBool ? 1.0f : 0.0f));
     }
     state_ = controller_->entryState();
+    const auto& clip = controller_->states()[static_cast<size_t>(state_)].clip;
+    clip_ = clip ? &*clip : nullptr;
 }
 
 void Animator::Warn(const std::string& text) const
@@ -120,6 +143,21 @@ int Animator::Find(std::string_view name, int type) const
     return index;
 }
 
+int Animator::Find(AnimatorParameter& parameter, int type) const
+{
+    if (!Ensure())
+    {
+        return -1;
+    }
+    if (parameter.load_ != loadId_ || parameter.type_ != type)
+    {
+        parameter.index_ = Find(parameter.name_, type);
+        parameter.load_ = loadId_;
+        parameter.type_ = type;
+    }
+    return parameter.index_;
+}
+
 void Animator::SetBool(std::string_view name, bool value)
 {
     if (int i = Find(name, static_cast<int>(Parameter::Type::BOOL)); i >= 0)
@@ -149,6 +187,30 @@ void Animator::ResetTrigger(std::string_view name)
     if (int i = Find(name, static_cast<int>(Parameter::Type::TRIGGER)); i >= 0)
     {
         values_[static_cast<size_t>(i)] = 0.0f;
+    }
+}
+
+void Animator::SetBool(AnimatorParameter& parameter, bool value)
+{
+    if (int i = Find(parameter, static_cast<int>(Parameter::Type::BOOL)); i >= 0)
+    {
+        values_[static_cast<size_t>(i)] = value ? 1.0f : 0.0f;
+    }
+}
+
+void Animator::SetFloat(AnimatorParameter& parameter, float value)
+{
+    if (int i = Find(parameter, static_cast<int>(Parameter::Type::FLOAT)); i >= 0)
+    {
+        values_[static_cast<size_t>(i)] = value;
+    }
+}
+
+void Animator::SetTrigger(AnimatorParameter& parameter)
+{
+    if (int i = Find(parameter, static_cast<int>(Parameter::Type::TRIGGER)); i >= 0)
+    {
+        values_[static_cast<size_t>(i)] = 1.0f;
     }
 }
 
@@ -201,8 +263,7 @@ float Animator::normalizedTime() const
     {
         return 0.0f;
     }
-    const auto& clip = controller_->states()[static_cast<size_t>(state_)].clip;
-    return clip ? static_cast<float>(time_ / clip->length) : 0.0f;
+    return clip_ ? static_cast<float>(time_ / clip_->length) : 0.0f;
 }
 
 const std::string& Animator::currentSprite() const
@@ -211,8 +272,7 @@ const std::string& Animator::currentSprite() const
     {
         return EmptyString();
     }
-    const auto& clip = controller_->states()[static_cast<size_t>(state_)].clip;
-    return clip ? clip->sheet : EmptyString();
+    return clip_ ? clip_->sheet : EmptyString();
 }
 
 int Animator::currentFrame() const
@@ -221,12 +281,11 @@ int Animator::currentFrame() const
     {
         return -1;
     }
-    const auto& clip = controller_->states()[static_cast<size_t>(state_)].clip;
-    if (!clip || clip->sheet.empty())
+    if (!clip_ || clip_->sheet.empty())
     {
         return -1;
     }
-    return clip->frames[static_cast<size_t>(ClipFramePosition())];
+    return clip_->frames[static_cast<size_t>(ClipFramePosition())];
 }
 
 int Animator::ClipFramePosition() const
@@ -237,7 +296,12 @@ int Animator::ClipFramePosition() const
     {
         return framePosition_.position;
     }
-    const auto& clip = *controller_->states()[static_cast<size_t>(state_)].clip;
+    return WorkOutFramePosition();
+}
+
+int Animator::WorkOutFramePosition() const
+{
+    const Clip& clip = *clip_;
     double t = time_;
     double playStart = 0.0;
     double playEnd = std::numeric_limits<double>::infinity();
@@ -265,25 +329,19 @@ void Animator::Step(float dt)
 {
     if (!Ensure())
     {
-        if (controller.empty())
+        if (controllerPath_.empty())
         {
             Warn("no controller");
         }
         return;
     }
-    // A clip without events in a state without transitions only moves its time and shows its frame: nothing
-    // this step does can fire an event, load another controller or leave the state.
-    if (entered_)
+    // Nothing this step does can fire an event, load another controller or leave the state.
+    if (passive_)
     {
-        const auto& clip = controller_->states()[static_cast<size_t>(state_)].clip;
-        if ((!clip || clip->events.empty()) && controller_->anyStateTransitions().empty() &&
-            controller_->TransitionsFrom(state_).empty())
-        {
-            prevTime_ = time_;
-            time_ += static_cast<double>(dt);
-            Show();
-            return;
-        }
+        prevTime_ = time_;
+        time_ += static_cast<double>(dt);
+        Show();
+        return;
     }
     // Events may switch the controller: Load keeps the one of this step alive until the step ends.
     const AnimatorController* keep = controller_.get();
@@ -322,7 +380,7 @@ void Animator::Step(float dt)
 bool Animator::Fire(size_t event)
 {
     const unsigned generation = generation_;
-    const auto& clip = *controller_->states()[static_cast<size_t>(state_)].clip;
+    const Clip& clip = *clip_;
     const std::string& operation = clip.events[event].operation;
     if (gameObject().CallOperation(operation) == 0)
     {
@@ -340,7 +398,11 @@ void Animator::EnterState(int state)
     time_ = prevTime_ = 0.0;
     loop_ = 0;
     nextEvent_ = 0;
-    const auto& clip = controller_->states()[static_cast<size_t>(state)].clip;
+    const auto& stateClip = controller_->states()[static_cast<size_t>(state)].clip;
+    clip_ = stateClip ? &*stateClip : nullptr;
+    const Clip* clip = clip_;
+    passive_ = (!clip || clip->events.empty()) && controller_->anyStateTransitions().empty() &&
+               controller_->TransitionsFrom(state).empty();
     if (!clip)
     {
         return;
@@ -358,7 +420,7 @@ void Animator::Advance(double dt)
 {
     prevTime_ = time_;
     const double target = time_ + dt;
-    const auto& clip = controller_->states()[static_cast<size_t>(state_)].clip;
+    const Clip* clip = clip_;
     if (clip && !clip->events.empty())
     {
         for (int fired = 0; fired < MAX_EVENTS_PER_STEP; ++fired)
@@ -390,7 +452,7 @@ void Animator::Advance(double dt)
 
 bool Animator::ExitTimeReached(float exitTime) const
 {
-    const auto& clip = *controller_->states()[static_cast<size_t>(state_)].clip;
+    const Clip& clip = *clip_;
     const double e = static_cast<double>(exitTime);
     if (!clip.loop)
     {
@@ -476,7 +538,7 @@ void Animator::TryTransitions()
 
 void Animator::Show()
 {
-    const auto& clip = controller_->states()[static_cast<size_t>(state_)].clip;
+    const Clip* clip = clip_;
     if (!clip || clip->sheet.empty())
     {
         return;

@@ -7,14 +7,17 @@
 //
 //   auto& anim = object.AddComponent<engine::Animator>("anim/walker");
 //   anim.SetBool("Flip", true);
+//   anim.SetFloat(up, velocity.y); // up: an AnimatorParameter, for calls made every frame
 //
 // Disabling the component (or deactivating its object) holds the animator:
 // it neither advances nor fires events, and resumes where it stood when it
 // is enabled again. A controller that fails to load leaves the animator
 // inert: parameters read as their zero values and nothing is drawn.
+#include "engine/anim/animator_controller.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,7 +26,7 @@
 namespace engine
 {
 
-class AnimatorController;
+class AnimatorParameter;
 class GameObject;
 class SpriteRenderer;
 class UiImage;
@@ -32,14 +35,19 @@ class Animator : public Component
 {
   public:
     Animator() = default;
-    explicit Animator(std::string controllerPath) : controller(std::move(controllerPath))
+    explicit Animator(std::string controllerPath) : controllerPath_(std::move(controllerPath))
     {
     }
 
     // Resource path of the controller ("anim/player"). Loaded when the
     // animator is created on an active object or first used; changing it
-    // loads the new controller and starts over from its entry state.
-    std::string controller;
+    // loads the new controller (at its next use) and starts over from its
+    // entry state.
+    const std::string& controller() const
+    {
+        return controllerPath_;
+    }
+    void SetController(std::string path);
 
     // The object whose picture the clips show, when not the animator's own:
     // a door's animator drives the slab inside it while the animation events
@@ -60,6 +68,10 @@ class Animator : public Component
     // Whether a trigger is set.
     bool GetTrigger(std::string_view name) const;
     bool HasParameter(std::string_view name) const;
+    // The same by a parameter found once by name, for calls made every frame.
+    void SetBool(AnimatorParameter& parameter, bool value);
+    void SetFloat(AnimatorParameter& parameter, float value);
+    void SetTrigger(AnimatorParameter& parameter);
 
     // A usable controller is loaded.
     bool isValid() const;
@@ -80,10 +92,12 @@ class Animator : public Component
 
   private:
     friend class AnimatorSystem;
+    using Clip = AnimatorController::Clip;
 
     bool Ensure() const;
     void Load() const;
     int Find(std::string_view name, int type) const;
+    int Find(AnimatorParameter& parameter, int type) const;
     void Warn(const std::string& text) const;
 
     // One frame step: enter the entry state or advance the clip (firing the
@@ -95,16 +109,27 @@ class Animator : public Component
     bool ExitTimeReached(float exitTime) const;
     bool Fire(size_t event);
     int ClipFramePosition() const;
+    int WorkOutFramePosition() const;
     void Show();
 
+    std::string controllerPath_;
     // Loaded lazily, also from the const queries, so the values below are
     // mutable: a query before the first step already sees the defaults.
     mutable std::shared_ptr<const AnimatorController> controller_;
     mutable std::string loadedPath_;
     mutable bool loaded_ = false;
+    // Nothing loaded yet, or the path changed since: the next use loads.
+    mutable bool stale_ = true;
+    // Tells this load from every other load of any animator, for the parameters found in it.
+    mutable uint64_t loadId_ = 0;
     mutable std::vector<float> values_; // per parameter: bool and trigger 0 or 1
     mutable int state_ = -1;
+    // The current state's clip, or null.
+    mutable const Clip* clip_ = nullptr;
     mutable bool entered_ = false;
+    // Entered, in a state whose clip has no events and with no transition out of it (from it or from any
+    // state): a step only moves the time and shows the frame.
+    mutable bool passive_ = false;
     mutable double time_ = 0.0;     // seconds in the state
     mutable double prevTime_ = 0.0; // before this frame's advance
     mutable long loop_ = 0;         // the play of a looping clip whose events fire next

@@ -54,7 +54,7 @@ void PlayerController::PhysicsStep()
 {
     if (auto* a = anim.get(); a && rb2d)
     {
-        a->SetFloat(AnimationState::Up, rb2d->velocity().y);
+        a->SetFloat(upParameter_, rb2d->velocity().y);
     }
 }
 
@@ -134,12 +134,12 @@ void PlayerController::CheckTouchGround()
     isTouchWall = Probe(frontCheck, wallFound_);
     if (auto* a = anim.get())
     {
-        a->SetBool(AnimationState::IsTouchWall, isTouchWall);
+        a->SetBool(isTouchWallParameter_, isTouchWall);
     }
     isGround = Probe(groundCheck, groundFound_);
     if (auto* a = anim.get())
     {
-        a->SetBool(AnimationState::IsGround, isGround);
+        a->SetBool(isGroundParameter_, isGround);
     }
     if (isTouchWall && !isGround && rb2d && rb2d->velocity().y == 0.0f)
     {

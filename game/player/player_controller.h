@@ -4,6 +4,7 @@
 // the air jumps off the wall and turns it around. It probes for ground and
 // walls, feeds its animator, freezes when the game pauses and carries out
 // its death, whose animation's end hands the failure to the game manager.
+#include "engine/anim/animator_parameter.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/vec.h"
@@ -100,6 +101,10 @@ class PlayerController : public engine::Behaviour
     bool Probe(const engine::Transform* point, engine::Ref<engine::Collider>& last) const;
     engine::Ref<engine::Collider> wallFound_;
     engine::Ref<engine::Collider> groundFound_;
+    // The animator parameters set every frame, each found once.
+    engine::AnimatorParameter upParameter_{AnimationState::Up};
+    engine::AnimatorParameter isGroundParameter_{AnimationState::IsGround};
+    engine::AnimatorParameter isTouchWallParameter_{AnimationState::IsTouchWall};
     void PlayJumpSound();
 };
 

@@ -220,7 +220,7 @@ TEST_F(CharacterShopTest, ThePlaySceneSpawnsTheSelectedCharacter)
     h.Step();
     game::PlayerController* player = game::GameManager::GetPlayer();
     ASSERT_NE(player, nullptr);
-    EXPECT_EQ(player->anim->controller, "anim/player2");
+    EXPECT_EQ(player->anim->controller(), "anim/player2");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // The controllers are tests/engine/anim/data/anim/*.json, checked against the
 // sprite manifest in data/sprites.
 #include "engine/anim/animator.h"
+#include "engine/anim/animator_parameter.h"
 #include "engine/anim/animator_system.h"
 #include "engine/anim/sprite_catalog.h"
 #include "engine/core/assets.h"
@@ -429,7 +430,7 @@ TEST_F(AnimatorTest, AnEventThatLoadsAnotherControllerEndsTheStepOnTheOneItBegan
     a.receiver.Listen("First", [&] {
         // The system lets go of every controller it parsed: only the step still holds the old one.
         system.SetSpriteCatalog(engine::ManifestSpriteCatalog::LoadDefault());
-        a.anim.controller = "anim/walker";
+        a.anim.SetController("anim/walker");
         EXPECT_FALSE(a.anim.GetBool("Flip")); // loads the new one now
     });
     a.receiver.Listen("Second");
@@ -492,6 +493,73 @@ TEST_F(AnimatorTest, AClipWithoutEventsOrTransitionsLoopsItsFramesAndKeepsItsPic
     Frames(1);
     EXPECT_EQ(a.renderer.sprite, "Test/walk");
     EXPECT_EQ(a.renderer.frame, 1);
+}
+
+// A looping state with neither events nor transitions of its own still leaves by an any-state transition, in
+// the frame the trigger is set, halfway through one of its frames, and shows the new state's first frame at once.
+TEST_F(AnimatorTest, AnAnyStateTransitionLeavesAStateWithoutWaysOutOfItsOwn)
+{
+    Animated a = Make("anim/runner");
+    Frames(8);
+    EXPECT_EQ(a.renderer.frame, 1);
+    a.anim.SetTrigger("Dead");
+    Frames(1);
+    EXPECT_EQ(a.anim.stateName(), "Dead");
+    EXPECT_EQ(a.renderer.sprite, "Test/turn");
+    EXPECT_EQ(a.renderer.frame, 2);
+    Frames(5);
+    EXPECT_EQ(a.renderer.frame, 1);
+}
+
+// A parameter found once by name serves any animator and any controller: the index found in one load is never
+// used in another (anim/runner holds the character's "Up" and "IsGround" at other places).
+TEST_F(AnimatorTest, AParameterFoundOnceIsFoundAgainOnAnotherAnimatorOrController)
+{
+    Animated character = Make("anim/character", "Character");
+    Animated runner = Make("anim/runner", "Runner");
+    engine::AnimatorParameter ground{"IsGround"};
+    engine::AnimatorParameter up{"Up"};
+    struct Set
+    {
+        Animator* anim;
+        bool ground;
+        float up;
+    };
+    const Set sets[] = {{&character.anim, false, 2.0f},
+                        {&runner.anim, false, -1.0f},
+                        {&character.anim, true, 3.0f},
+                        {&runner.anim, true, 4.0f}};
+    for (const Set& set : sets)
+    {
+        set.anim->SetBool(ground, set.ground);
+        set.anim->SetFloat(up, set.up);
+        EXPECT_EQ(set.anim->GetBool("IsGround"), set.ground) << set.anim->gameObject().name();
+        EXPECT_EQ(set.anim->GetFloat("Up"), set.up) << set.anim->gameObject().name();
+    }
+    EXPECT_EQ(character.anim.GetFloat("Up"), 3.0f) << "each animator keeps its own values";
+
+    Frames(3);
+    const double timeInState = character.anim.stateTime();
+    ASSERT_GT(timeInState, 0.0);
+    character.anim.SetController("anim/character");
+    EXPECT_EQ(character.anim.stateTime(), timeInState) << "the same path again does not start over";
+    character.anim.SetController("anim/runner");
+    character.anim.SetFloat(up, 5.0f);
+    EXPECT_EQ(character.anim.GetFloat("Up"), 5.0f);
+    EXPECT_TRUE(character.anim.GetBool("IsGround")) << "the new controller's default, untouched";
+
+    // Missing, or of another kind: warned once as by name, nothing written; the other kind still finds it.
+    engine::AnimatorParameter nope{"Nope"};
+    character.anim.SetBool(nope, true);
+    character.anim.SetTrigger(nope);
+    character.anim.SetFloat(ground, 0.0f);
+    character.anim.SetFloat(ground, 0.0f);
+    EXPECT_TRUE(character.anim.GetBool("IsGround"));
+    character.anim.SetBool(ground, false);
+    EXPECT_FALSE(character.anim.GetBool("IsGround"));
+    EXPECT_EQ(log.Count("Animator on 'Character' (anim/runner): no parameter 'Nope'"), 1) << log.Dump();
+    EXPECT_EQ(log.Count("Animator on 'Character' (anim/runner): parameter 'IsGround' is a bool, not a float"), 1)
+        << log.Dump();
 }
 
 TEST_F(AnimatorTest, AnimatorsShareOneParsedControllerAndKeepTheirOwnState)

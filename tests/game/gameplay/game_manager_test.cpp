@@ -466,7 +466,7 @@ TEST_P(CharacterSwitchTest, TheSelectedExtraCharacterReplacesTheDefaultOneWhenTh
     }
     EXPECT_EQ(characters, 1);
     ASSERT_NE(GameManager::GetPlayer(), nullptr);
-    EXPECT_EQ(GameManager::GetPlayer()->anim->controller, c.controller);
+    EXPECT_EQ(GameManager::GetPlayer()->anim->controller(), c.controller);
     EXPECT_TRUE(GameManager::IsPlayerTag("Player"));
     EXPECT_TRUE(play.TapAndWaitForCharacter()) << "the door lets the chosen character out";
 }
