@@ -109,6 +109,8 @@ class Behaviour : public Component
     };
     void LeaveStep(uint8_t step);
     bool started_ = false;
+    // It has gone live once, and so joined the runtime's behaviour passes.
+    bool stepping_ = false;
     uint8_t idleSteps_ = 0;
     std::vector<std::pair<std::string, std::function<void()>>> operations_;
     std::vector<std::pair<std::string, std::function<void(int)>>> messages_;

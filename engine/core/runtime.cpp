@@ -46,6 +46,10 @@ Runtime::~Runtime()
     FlushDestroyed();
     routines_.clear();
     foundSystems_.clear();
+    for (std::vector<System*>& steppers : systemSteppers_)
+    {
+        steppers.clear();
+    }
     systems_.clear();
     CurrentSlot() = previous_;
 }
@@ -69,6 +73,12 @@ long Time::frameCount()
 {
     Runtime* rt = Runtime::CurrentOrNull();
     return rt ? rt->frameCount() : 0;
+}
+
+size_t Runtime::NextSystemSlot()
+{
+    static size_t next = 0;
+    return next++;
 }
 
 void Runtime::GuardFailed(const char* what, const char* reason)
@@ -136,8 +146,6 @@ void Runtime::RegisterComponent(Component& c)
     if (auto* b = c.As<Behaviour>())
     {
         unstarted_.push_back(b);
-        physicsSteppers_.push_back(b);
-        updaters_.push_back(b);
     }
     RefreshComponent(c);
 }
@@ -156,6 +164,12 @@ void Runtime::RefreshComponent(Component& c)
     {
         c.live_ = true;
         startsDue_ = true;
+        if (auto* b = c.As<Behaviour>(); b && !b->stepping_)
+        {
+            b->stepping_ = true;
+            physicsSteppers_.joining.push_back(b);
+            updaters_.joining.push_back(b);
+        }
         LiveChanged(c);
         Guard("OnEnable", [&] { c.OnEnable(); });
     }
@@ -350,8 +364,11 @@ void Runtime::FlushDestroyed()
     }
     auto gone = [](const Behaviour* b) { return b->destroyed_ || b->owner_->destroyed_; };
     std::erase_if(unstarted_, gone);
-    std::erase_if(physicsSteppers_, gone);
-    std::erase_if(updaters_, gone);
+    for (Steppers* steppers : {&physicsSteppers_, &updaters_})
+    {
+        std::erase_if(steppers->list, gone);
+        std::erase_if(steppers->joining, gone);
+    }
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
                                    [](const RoutineSlot& r) {
                                        return r.alive.expired() || r.owner->destroyed_ || r.owner->owner_->destroyed_;
@@ -431,10 +448,31 @@ void Runtime::StopRoutines(Behaviour& owner)
     }
 }
 
-template <class F> void Runtime::ForEachStepper(std::vector<Behaviour*>& list, uint8_t idle, F&& fn)
+template <class F> void Runtime::ForEachStepper(Steppers& steppers, uint8_t idle, F&& fn)
 {
-    // Indexed: steps may add behaviours (they are appended and wait for the next frame); none is removed
-    // before step 7. The list is compacted as the pass goes.
+    std::vector<Behaviour*>& list = steppers.list;
+    if (!steppers.joining.empty())
+    {
+        // Into their places in creation order (their components' serials), leaving out those whose class has
+        // already shown the step empty.
+        std::vector<Behaviour*>& joining = steppers.joining;
+        std::erase_if(joining,
+                      [idle](const Behaviour* b) { return ((b->idleSteps_ | b->type_->idleSteps()) & idle) != 0; });
+        auto bySerial = [](const Behaviour* a, const Behaviour* b) { return a->serial() < b->serial(); };
+        if (!std::is_sorted(joining.begin(), joining.end(), bySerial))
+        {
+            std::sort(joining.begin(), joining.end(), bySerial);
+        }
+        const auto middle = static_cast<std::ptrdiff_t>(list.size());
+        list.insert(list.end(), joining.begin(), joining.end());
+        if (middle > 0 && !joining.empty() && bySerial(joining.front(), list[static_cast<size_t>(middle - 1)]))
+        {
+            std::inplace_merge(list.begin(), list.begin() + middle, list.end(), bySerial);
+        }
+        joining.clear();
+    }
+    // Indexed: steps may make behaviours go live (they join at the next pass); none is removed before step 7.
+    // The list is compacted as the pass goes.
     const size_t count = list.size();
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i)
@@ -453,15 +491,23 @@ template <class F> void Runtime::ForEachStepper(std::vector<Behaviour*>& list, u
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
-template <class F> void Runtime::ForEachSystem(uint8_t idle, F&& fn)
+template <class F> void Runtime::ForEachSystem(size_t index, uint8_t idle, F&& fn)
 {
+    std::vector<System*>& steppers = systemSteppers_[index];
     // Indexed, as a step may add a system (which then takes this step too).
-    for (size_t i = 0; i < systems_.size(); ++i)
+    bool shownEmpty = false;
+    for (size_t i = 0; i < steppers.size(); ++i)
     {
-        if ((systems_[i]->idleSteps_ & idle) == 0)
+        System& s = *steppers[i];
+        if ((s.idleSteps_ & idle) == 0)
         {
-            fn(*systems_[i]);
+            fn(s);
         }
+        shownEmpty = shownEmpty || (s.idleSteps_ & idle) != 0;
+    }
+    if (shownEmpty)
+    {
+        std::erase_if(steppers, [idle](const System* s) { return (s->idleSteps_ & idle) != 0; });
     }
 }
 
@@ -496,7 +542,7 @@ void Runtime::RunFrame()
     CurrentSlot() = this;
 
     // 1. Input.
-    ForEachSystem(System::IDLE_FRAME_BEGIN, [](System& s) { s.FrameBegin(); });
+    ForEachSystem(0, System::IDLE_FRAME_BEGIN, [](System& s) { s.FrameBegin(); });
 
     // 2. Start steps, also of behaviours that earlier start steps created.
     StartPending();
@@ -504,7 +550,7 @@ void Runtime::RunFrame()
     // 3. One physics step: behaviours' physics steps, then the world's.
     ForEachStepper(physicsSteppers_, Behaviour::IDLE_PHYSICS_STEP,
                    [](Behaviour& b) { Guard("PhysicsStep", [&] { b.PhysicsStep(); }); });
-    ForEachSystem(System::IDLE_PHYSICS_STEP, [](System& s) { s.PhysicsStep(Time::PHYSICS_STEP); });
+    ForEachSystem(1, System::IDLE_PHYSICS_STEP, [](System& s) { s.PhysicsStep(Time::PHYSICS_STEP); });
 
     // 4. Per-frame steps.
     ForEachStepper(updaters_, Behaviour::IDLE_UPDATE, [](Behaviour& b) { Guard("Update", [&] { b.Update(); }); });
@@ -525,10 +571,10 @@ void Runtime::RunFrame()
     routines_.erase(
         std::remove_if(routines_.begin(), routines_.end(), [](const RoutineSlot& r) { return r.routine.Done(); }),
         routines_.end());
-    ForEachSystem(System::IDLE_POLL, [](System& s) { s.Poll(); });
+    ForEachSystem(2, System::IDLE_POLL, [](System& s) { s.Poll(); });
 
     // 6. Animators.
-    ForEachSystem(System::IDLE_ANIMATE, [](System& s) { s.Animate(Time::FRAME); });
+    ForEachSystem(3, System::IDLE_ANIMATE, [](System& s) { s.Animate(Time::FRAME); });
 
     // 7. Deferred destruction, then a pending scene change.
     FlushDestroyed();
@@ -537,7 +583,7 @@ void Runtime::RunFrame()
     ++frameCount_;
 
     // 8. Render.
-    ForEachSystem(System::IDLE_RENDER, [](System& s) { s.Render(); });
+    ForEachSystem(4, System::IDLE_RENDER, [](System& s) { s.Render(); });
 }
 
 GameObject* Instantiate(std::string_view path)

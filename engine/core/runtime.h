@@ -109,14 +109,20 @@ class Runtime
     // Every active and enabled component of type T (or derived), in creation order.
     template <class T> std::vector<T*> FindAll() const
     {
-        const std::vector<Component*>& all = LiveOfType(ComponentTypeId<T>(), &IsA<T>);
         std::vector<T*> out;
+        FindAll(out);
+        return out;
+    }
+    // The same into `out`, whose storage is kept (a pass that asks every frame allocates nothing).
+    template <class T> void FindAll(std::vector<T*>& out) const
+    {
+        const std::vector<Component*>& all = LiveOfType(ComponentTypeId<T>(), &IsA<T>);
+        out.clear();
         out.reserve(all.size());
         for (Component* c : all)
         {
             out.push_back(c->template As<T>());
         }
-        return out;
     }
     // Every live object, in creation order.
     std::vector<GameObject*> Objects() const;
@@ -127,23 +133,24 @@ class Runtime
     void BeginBuild();
     void EndBuild();
 
-    // Systems, owned by the runtime, stepped in the order they were added. A system found is remembered by
-    // its type (asked many times a frame; systems are never removed before the run ends).
+    // Systems, owned by the runtime, stepped in the order they were added. A system found is remembered in
+    // its type's slot (asked many times a frame; systems are never removed before the run ends).
     template <class S> S* GetSystem() const
     {
-        const std::type_info* want = &typeid(S);
-        for (const FoundSystem& f : foundSystems_)
+        static const size_t slot = NextSystemSlot();
+        if (slot < foundSystems_.size() && foundSystems_[slot])
         {
-            if (f.type == want)
-            {
-                return static_cast<S*>(f.system);
-            }
+            return static_cast<S*>(foundSystems_[slot]);
         }
         for (const auto& s : systems_)
         {
             if (S* t = dynamic_cast<S*>(s.get()))
             {
-                foundSystems_.push_back({want, t});
+                if (slot >= foundSystems_.size())
+                {
+                    foundSystems_.resize(slot + 1);
+                }
+                foundSystems_[slot] = t;
                 return t;
             }
         }
@@ -154,6 +161,10 @@ class Runtime
         auto s = std::make_unique<S>(std::forward<Args>(args)...);
         S& ref = *s;
         ref.runtime_ = this;
+        for (std::vector<System*>& steppers : systemSteppers_)
+        {
+            steppers.push_back(&ref);
+        }
         systems_.push_back(std::move(s));
         return ref;
     }
@@ -223,12 +234,22 @@ class Runtime
     void RegisterComponent(Component& component);
     void MarkDestroyed(GameObject& object);
     void FlushDestroyed();
-    // Calls `fn` on every live, started behaviour of `list` that was there when the pass began, in creation
+    // The behaviours of one of the two behaviour passes, in creation order: every behaviour that has been
+    // live, until it shows the pass's step empty. One that goes live for the first time waits in `joining`
+    // until the next pass begins (it has not started yet, so no pass could have stepped it before).
+    struct Steppers
+    {
+        std::vector<Behaviour*> list;
+        std::vector<Behaviour*> joining;
+    };
+    // Calls `fn` on every live, started behaviour of the pass that was there when the pass began, in creation
     // order, and drops from the list those that showed `idle` (their base step ran, which does nothing, or
     // that of another object of their class).
-    template <class F> void ForEachStepper(std::vector<Behaviour*>& list, uint8_t idle, F&& fn);
-    // Runs one step of every system that has not shown that step empty.
-    template <class F> void ForEachSystem(uint8_t idle, F&& fn);
+    template <class F> void ForEachStepper(Steppers& steppers, uint8_t idle, F&& fn);
+    // Runs one step (`index` 0-4 in frame order, `idle` its bit) of every system that has not shown it empty.
+    template <class F> void ForEachSystem(size_t index, uint8_t idle, F&& fn);
+    // The number of a system type's slot among the systems found.
+    static size_t NextSystemSlot();
     void StartPending();
     // The live components of a type, in creation order: made by one scan the first time the type is asked,
     // then kept up to date as each component goes live or stops being live (queries run every frame).
@@ -252,19 +273,18 @@ class Runtime
     // Behaviours in creation order: those not started yet, and those whose physics and per-frame steps may do
     // something (every behaviour until its base step has run once).
     std::vector<Behaviour*> unstarted_;
-    std::vector<Behaviour*> physicsSteppers_;
-    std::vector<Behaviour*> updaters_;
+    Steppers physicsSteppers_;
+    Steppers updaters_;
     // A component went live since the last start pass (so a behaviour may be due to start).
     bool startsDue_ = false;
     std::vector<GameObject*> pendingBuild_;
     int buildDepth_ = 0;
     std::vector<std::unique_ptr<System>> systems_;
-    struct FoundSystem
-    {
-        const std::type_info* type;
-        System* system;
-    };
-    mutable std::vector<FoundSystem> foundSystems_;
+    // For each of the five system steps, in frame order: the systems that have not shown it empty, in the
+    // order they were added.
+    std::vector<System*> systemSteppers_[5];
+    // By system type slot; null for types not found yet.
+    mutable std::vector<System*> foundSystems_;
     struct RoutineSlot
     {
         Behaviour* owner;

@@ -154,19 +154,6 @@ void InputSystem::AddFeed(std::shared_ptr<InputFeed> feed)
     }
 }
 
-bool InputSystem::PointerDown(int button) const
-{
-    return button >= 0 && button < POINTER_BUTTONS && buttons_[button].down;
-}
-bool InputSystem::PointerHeld(int button) const
-{
-    return button >= 0 && button < POINTER_BUTTONS && buttons_[button].held;
-}
-bool InputSystem::PointerUp(int button) const
-{
-    return button >= 0 && button < POINTER_BUTTONS && buttons_[button].up;
-}
-
 void InputSystem::FrameBegin()
 {
     // Touches that ended in the previous frame are gone now.

@@ -101,9 +101,18 @@ class InputSystem : public System
     {
         return touches_;
     }
-    bool PointerDown(int button = 0) const;
-    bool PointerHeld(int button = 0) const;
-    bool PointerUp(int button = 0) const;
+    bool PointerDown(int button = 0) const
+    {
+        return button >= 0 && button < POINTER_BUTTONS && buttons_[button].down;
+    }
+    bool PointerHeld(int button = 0) const
+    {
+        return button >= 0 && button < POINTER_BUTTONS && buttons_[button].held;
+    }
+    bool PointerUp(int button = 0) const
+    {
+        return button >= 0 && button < POINTER_BUTTONS && buttons_[button].up;
+    }
     Vec2 pointerPosition() const
     {
         return pointerPosition_;

@@ -421,7 +421,8 @@ void EventSystem::FrameBegin()
     }
     std::erase_if(pointers_, [](const Pointer& p) { return !p.held; });
     answers_.clear();
-    for (Canvas* c : rt->FindAll<Canvas>())
+    rt->FindAll(canvases_);
+    for (Canvas* c : canvases_)
     {
         c->SyncOverlay();
     }

@@ -26,6 +26,7 @@
 namespace engine
 {
 
+class Canvas;
 class GameObject;
 class InputSystem;
 class Runtime;
@@ -113,6 +114,8 @@ class EventSystem : public System
     mutable std::vector<Answer> answers_;
     // This frame's touches as they began it.
     std::vector<Touch> touches_;
+    // The live canvases, asked every frame into storage kept from frame to frame.
+    std::vector<Canvas*> canvases_;
 };
 
 } // namespace engine

@@ -108,9 +108,9 @@ TEST_F(LifecycleTest, FrameOrderAndStartBeforeFirstFrame)
     rt.RunFrame();
     // Every frame steps physics once, between the start steps and the per-frame steps.
     std::vector<std::string> expected = {
-        "sys.begin", "r.start", "r.physics(0.016667)", "sys.physics", "r.update", "sys.poll", "sys.animate",
-        "sys.render", "sys.begin", "r.physics(0.016667)", "sys.physics", "r.update", "sys.poll", "sys.animate",
-        "sys.render"};
+        "sys.begin",   "r.start",     "r.physics(0.016667)", "sys.physics",         "r.update",    "sys.poll",
+        "sys.animate", "sys.render",  "sys.begin",           "r.physics(0.016667)", "sys.physics", "r.update",
+        "sys.poll",    "sys.animate", "sys.render"};
     EXPECT_EQ(trace, expected);
 }
 
@@ -183,8 +183,8 @@ TEST_F(LifecycleTest, EachPassCallsTheBehavioursWithThatStepInCreationOrder)
     rt.CreateObject("c").AddComponent<OnlyUpdate>().tag = "c";
     rt.CreateObject("idle").AddComponent<Behaviour>();
     rt.RunFrame();
-    EXPECT_EQ(trace, (std::vector<std::string>{"b.physics", "a.update", "s.update", "r.create(0)", "r.enable",
-                                               "c.update"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"b.physics", "a.update", "s.update", "r.create(0)", "r.enable", "c.update"}));
     trace.clear();
     a.SetEnabled(false);
     rt.RunFrame();
@@ -195,6 +195,116 @@ TEST_F(LifecycleTest, EachPassCallsTheBehavioursWithThatStepInCreationOrder)
     rt.RunFrame();
     EXPECT_EQ(trace, (std::vector<std::string>{"b.physics", "late.physics(0.016667)", "a.update", "s.update",
                                                "c.update", "late.update"}));
+}
+
+// Behaviours that go live only later (a dialog built hidden, an object turned on during a pass) step in their
+// creation places from the frame after they started, never out of order and never before their start.
+TEST_F(LifecycleTest, ABehaviourThatGoesLiveLaterStepsInItsCreationPlace)
+{
+    struct Switcher : Behaviour
+    {
+        GameObject* target = nullptr;
+        void PhysicsStep() override
+        {
+            trace.push_back("s.physics");
+            if (target && !target->activeSelf())
+            {
+                target->SetActive(true);
+            }
+        }
+    };
+    auto& first = rt.CreateObject("first").AddComponent<Recorder>();
+    first.tag = "first";
+    GameObject& hidden = rt.CreateObject("hidden");
+    hidden.SetActive(false);
+    hidden.AddComponent<Recorder>().tag = "hidden";
+    GameObject& late = rt.CreateObject("late");
+    late.SetActive(false);
+    late.AddComponent<Recorder>().tag = "late";
+    auto& switcher = rt.CreateObject("switcher").AddComponent<Switcher>();
+    auto& last = rt.CreateObject("last").AddComponent<Recorder>();
+    last.tag = "last";
+    rt.RunFrame();
+    trace.clear();
+
+    // Turned on between frames: it starts and steps in the same frame, between its neighbours.
+    hidden.SetActive(true);
+    rt.RunFrame();
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"hidden.create(0)", "hidden.enable", "hidden.start", "first.physics(0.016667)",
+                                        "hidden.physics(0.016667)", "s.physics", "last.physics(0.016667)",
+                                        "first.update", "hidden.update", "last.update"}));
+    trace.clear();
+
+    // Turned on during the physics pass by an object made after it: no step before its start in the next frame.
+    switcher.target = &late;
+    rt.RunFrame();
+    EXPECT_EQ(trace, (std::vector<std::string>{"first.physics(0.016667)", "hidden.physics(0.016667)", "s.physics",
+                                               "late.create(0)", "late.enable", "last.physics(0.016667)",
+                                               "first.update", "hidden.update", "last.update"}));
+    trace.clear();
+    rt.RunFrame();
+    EXPECT_EQ(trace, (std::vector<std::string>{"late.start", "first.physics(0.016667)", "hidden.physics(0.016667)",
+                                               "late.physics(0.016667)", "s.physics", "last.physics(0.016667)",
+                                               "first.update", "hidden.update", "late.update", "last.update"}));
+}
+
+// Systems keep their order in each step; one that leaves a step empty drops out of that step alone, and one
+// added during a step takes that step in the same frame.
+TEST_F(LifecycleTest, SystemsStepInTheOrderAddedAndDropOnlyTheStepsTheyLeaveEmpty)
+{
+    struct Late : engine::System
+    {
+        void Render() override
+        {
+            trace.push_back("late.render");
+        }
+    };
+    struct Adder : engine::System
+    {
+        bool added = false;
+        void Poll() override
+        {
+            trace.push_back("adder.poll");
+        }
+        void Animate(float) override
+        {
+            if (!added)
+            {
+                added = true;
+                runtime().AddSystem<Late>();
+            }
+            trace.push_back("adder.animate");
+        }
+    };
+    rt.AddSystem<Adder>();
+    rt.AddSystem<StepSystem>();
+    rt.RunFrame();
+    rt.RunFrame();
+    std::vector<std::string> frame = {"sys.begin",     "sys.physics", "adder.poll", "sys.poll",
+                                      "adder.animate", "sys.animate", "sys.render", "late.render"};
+    std::vector<std::string> expected = frame;
+    expected.insert(expected.end(), frame.begin(), frame.end());
+    EXPECT_EQ(trace, expected);
+}
+
+// A system is found by its type in the run it belongs to, also when it was asked for before it was added.
+TEST_F(LifecycleTest, EachRunFindsItsOwnSystems)
+{
+    struct Found : engine::System
+    {
+        int id = 0;
+    };
+    EXPECT_EQ(rt.GetSystem<Found>(), nullptr);
+    rt.AddSystem<StepSystem>();
+    rt.AddSystem<Found>().id = 1;
+    Runtime other;
+    other.AddSystem<Found>().id = 2;
+    ASSERT_NE(rt.GetSystem<Found>(), nullptr);
+    EXPECT_EQ(rt.GetSystem<Found>()->id, 1);
+    EXPECT_EQ(other.GetSystem<Found>()->id, 2);
+    EXPECT_EQ(other.GetSystem<StepSystem>(), nullptr);
+    EXPECT_EQ(rt.GetSystem<engine::System>(), rt.GetSystem<StepSystem>());
 }
 
 TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrame)
