@@ -150,21 +150,24 @@ void GameManager::Update()
     // asks the UI (the question walks every element).
     bool pointerDown = engine::Input::GetPointerDown(0);
     bool touchDown = engine::Input::touchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::BEGAN;
-    bool pressed = pointerDown || touchDown;
+    if (!pointerDown && !touchDown)
+    {
+        return;
+    }
     bool overUi = false;
-    if (auto* events = gameObject().runtime().GetSystem<engine::EventSystem>(); events && pressed)
+    if (auto* events = gameObject().runtime().GetSystem<engine::EventSystem>())
     {
         overUi = (pointerDown && events->IsPointerOverUi()) ||
                  (touchDown && events->IsPointerOverUi(engine::Input::GetTouch(0).fingerId));
     }
-    if (overUi && pressed)
+    if (overUi)
     {
         if (auto* h = hud.get())
         {
             h->PlayButtonSFX();
         }
     }
-    if (state == State::START && pressed && !overUi)
+    if (state == State::START && !overUi)
     {
         // The first play of an installation: the press that would start the
         // game opens the tutorial instead, whose end starts the game.
