@@ -119,15 +119,15 @@ void Physics::OverlapPoint(Vec2 point, std::vector<Collider*>& out, uint32_t lay
 }
 
 bool Physics::OverlapCircleAny(Vec2 center, float radius, uint32_t layerMask, bool includeTriggers,
-                               const GameObject* besides, Ref<Collider>* last)
+                               const GameObject* besides, CircleProbeMemo* memo)
 {
     if (PhysicsWorld* world = PhysicsWorld::Current())
     {
-        return world->OverlapCircleAny(center, radius, layerMask, includeTriggers, besides, last);
+        return world->OverlapCircleAny(center, radius, layerMask, includeTriggers, besides, memo);
     }
-    if (last)
+    if (memo)
     {
-        *last = nullptr;
+        memo->last = nullptr;
     }
     return false;
 }

@@ -17,6 +17,19 @@ namespace engine
 class Collider;
 class GameObject;
 
+// What a circle probe asked every frame at about the same place (a character's feet and front) keeps between its
+// calls, so that most of them answer without searching the world: the collider it found last, tried first (a
+// character's ground is mostly the brick it stood on a frame ago), and a box around where it last looked that no
+// static collider meets, within which only the moving bodies need a look. Each is used only while it holds.
+struct CircleProbeMemo
+{
+    Ref<Collider> last;
+    // The box (lower x, lower y, upper x, upper y) and the version of the world's static colliders it was found
+    // for; 0: none.
+    float freeBox[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    uint64_t staticVersion = 0;
+};
+
 // The nearest collider along a ray.
 struct RaycastHit
 {
@@ -67,12 +80,12 @@ class Physics
     static void OverlapPoint(Vec2 point, std::vector<Collider*>& out, uint32_t layerMask = Layers::ALL,
                              bool includeTriggers = true);
     // Whether any collider on a layer of `layerMask`, other than those of the object `besides`, overlaps the
-    // circle: the first one found ends the search (a ground or wall probe asked every frame). With `last`, the
-    // collider the caller's previous probe found is tried first (a character's ground is mostly the brick it
-    // stood on a frame ago), and it is set to the one found, or to none.
+    // circle: the first one found ends the search (a ground or wall probe asked every frame). With `memo`, kept
+    // by the caller from one call to the next, most calls need no search; its `last` is set to a collider found
+    // (one of those the search would find), or to none.
     static bool OverlapCircleAny(Vec2 center, float radius, uint32_t layerMask = Layers::ALL,
                                  bool includeTriggers = true, const GameObject* besides = nullptr,
-                                 Ref<Collider>* last = nullptr);
+                                 CircleProbeMemo* memo = nullptr);
     // Whether Raycast would hit anything; the first collider found ends the search.
     static bool RaycastAny(Vec2 origin, Vec2 direction, float distance = INFINITE_DISTANCE,
                            uint32_t layerMask = Layers::ALL, bool includeTriggers = true);

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -83,6 +84,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
         world->SetContactListener(this);
         world->SetContactFilter(this);
         matrixVersion = Physics::layerCollisionVersion();
+        staticVersion = NextStaticVersion();
     }
 
     // b2ContactFilter: the layer collision matrix (Box2D's own 16 category
@@ -407,8 +409,17 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
     {
         if (s.type == b2_staticBody && s.enabled)
         {
+            staticVersion = NextStaticVersion();
             Neighbours::PlaceAll(s, world->GetContactManager().m_broadPhase);
         }
+    }
+
+    // Static broad-phase boxes are only ever added or moved by PlaceStatic's callers: each time, the version of
+    // the static colliders is one no world had before (probes' free boxes hold for one version).
+    static uint64_t NextStaticVersion()
+    {
+        static std::atomic<uint64_t> next{0};
+        return ++next;
     }
 
     // Stepping.
@@ -698,30 +709,157 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
 
     // Queries.
 
-    // Every fixture whose broad-phase box meets `box`, in the order b2World::QueryAABB reports them: the same walk
-    // of the same tree, inlined here with the filter instead of a call through two virtual callbacks per fixture.
-    template <class F> void ForEachFixture(const b2AABB& box, uint32_t layerMask, bool includeTriggers, F&& fn)
+    // Every fixture whose broad-phase box meets `box`, with that box, in the order b2World::QueryAABB reports
+    // them: the same walk of the same tree, inlined here instead of a call through two virtual callbacks per
+    // fixture. `fn` returns false to stop.
+    template <class F> void ForEachProxy(const b2AABB& box, F&& fn)
     {
         struct Query
         {
             const b2BroadPhase* broadPhase;
             F* fn;
-            uint32_t mask;
-            bool triggers;
             bool QueryCallback(int32 proxyId)
             {
                 b2Fixture* f = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId))->fixture;
-                Collider* c = Slot::ColliderOf(f);
-                if (((mask >> c->layer_) & 1u) == 0 || (!triggers && f->IsSensor()))
-                {
-                    return true;
-                }
-                return (*fn)(*c, *f);
+                return (*fn)(*f, broadPhase->GetFatAABB(proxyId));
             }
         };
         const b2BroadPhase& broadPhase = world->GetContactManager().m_broadPhase;
-        Query query{&broadPhase, &fn, layerMask, includeTriggers};
+        Query query{&broadPhase, &fn};
         broadPhase.Query(&query, box);
+    }
+    // Those of them on a layer of the mask, triggers only when asked for.
+    template <class F> void ForEachFixture(const b2AABB& box, uint32_t layerMask, bool includeTriggers, F&& fn)
+    {
+        ForEachProxy(box, [&](b2Fixture& f, const b2AABB&) {
+            Collider* c = Slot::ColliderOf(&f);
+            if (((layerMask >> c->layer_) & 1u) == 0 || (!includeTriggers && f.IsSensor()))
+            {
+                return true;
+            }
+            return fn(*c, f);
+        });
+    }
+
+    // A probe's memo pays while few bodies move: with more, they cost more to look at than the search.
+    static constexpr size_t MEMO_BODIES = 12;
+    // How far around the probe's box its free box is looked for: a character running at 3.2 units a second
+    // probes within it for about ten frames.
+    static constexpr float MEMO_MARGIN = 0.5f;
+
+    // The first collider whose broad-phase box meets `box` and that `counts`, found with the probe's memo: while
+    // the static colliders are as they were when its free box was found and `box` lies inside that, only the
+    // moving bodies need a look; otherwise the search covers a wider box, to find a free box for the next calls.
+    template <class F> Collider* FindWithMemo(const b2AABB& box, const F& counts, CircleProbeMemo& memo)
+    {
+        const std::vector<Slot*>& bodies = Bodies();
+        if (bodies.size() > MEMO_BODIES)
+        {
+            memo.staticVersion = 0;
+            return FindFirst(box, counts);
+        }
+        const b2BroadPhase& broadPhase = world->GetContactManager().m_broadPhase;
+        if (memo.staticVersion == staticVersion && Inside(box, memo.freeBox))
+        {
+            for (const Slot* s : bodies)
+            {
+                if (s->type == b2_staticBody || !s->enabled)
+                {
+                    continue;
+                }
+                for (Collider* c : s->colliders)
+                {
+                    if (b2TestOverlap(Neighbours::BoxOf(*c, broadPhase), box) && counts(*c, *c->fixture_))
+                    {
+                        return c;
+                    }
+                }
+            }
+            return nullptr;
+        }
+        b2AABB free;
+        free.lowerBound = box.lowerBound - b2Vec2(MEMO_MARGIN, MEMO_MARGIN);
+        free.upperBound = box.upperBound + b2Vec2(MEMO_MARGIN, MEMO_MARGIN);
+        bool clear = true;
+        Collider* found = nullptr;
+        ForEachProxy(b2AABB(free), [&](b2Fixture& f, const b2AABB& fat) {
+            bool isStatic = f.GetBody()->GetType() == b2_staticBody;
+            if (b2TestOverlap(fat, box))
+            {
+                Collider* c = Slot::ColliderOf(&f);
+                found = counts(*c, f) ? c : nullptr;
+                // A static collider this close is looked at every time.
+                clear = clear && !isStatic;
+                return found == nullptr;
+            }
+            if (isStatic)
+            {
+                Exclude(free, fat, box);
+            }
+            return true;
+        });
+        memo.staticVersion = found == nullptr && clear ? staticVersion : 0;
+        memo.freeBox[0] = free.lowerBound.x;
+        memo.freeBox[1] = free.lowerBound.y;
+        memo.freeBox[2] = free.upperBound.x;
+        memo.freeBox[3] = free.upperBound.y;
+        return found;
+    }
+    template <class F> Collider* FindFirst(const b2AABB& box, const F& counts)
+    {
+        Collider* found = nullptr;
+        ForEachProxy(box, [&](b2Fixture& f, const b2AABB&) {
+            Collider* c = Slot::ColliderOf(&f);
+            found = counts(*c, f) ? c : nullptr;
+            return found == nullptr;
+        });
+        return found;
+    }
+    // Strictly inside: a box on the free box's edge touches the static box that bounds it there.
+    static bool Inside(const b2AABB& box, const float (&free)[4])
+    {
+        return box.lowerBound.x > free[0] && box.lowerBound.y > free[1] && box.upperBound.x < free[2] &&
+               box.upperBound.y < free[3];
+    }
+    // Narrows `free` to leave out `other`, a box apart from `box`, on a side where the two are apart (so that
+    // `box` stays inside): the side that keeps the most of it.
+    static void Exclude(b2AABB& free, const b2AABB& other, const b2AABB& box)
+    {
+        b2AABB best = free;
+        float bestArea = -1.0f;
+        auto consider = [&](const b2AABB& cut) {
+            float area = (cut.upperBound.x - cut.lowerBound.x) * (cut.upperBound.y - cut.lowerBound.y);
+            if (area > bestArea)
+            {
+                bestArea = area;
+                best = cut;
+            }
+        };
+        b2AABB cut = free;
+        if (other.upperBound.x < box.lowerBound.x)
+        {
+            cut.lowerBound.x = std::max(free.lowerBound.x, other.upperBound.x);
+            consider(cut);
+            cut = free;
+        }
+        if (other.lowerBound.x > box.upperBound.x)
+        {
+            cut.upperBound.x = std::min(free.upperBound.x, other.lowerBound.x);
+            consider(cut);
+            cut = free;
+        }
+        if (other.upperBound.y < box.lowerBound.y)
+        {
+            cut.lowerBound.y = std::max(free.lowerBound.y, other.upperBound.y);
+            consider(cut);
+            cut = free;
+        }
+        if (other.lowerBound.y > box.upperBound.y)
+        {
+            cut.upperBound.y = std::min(free.upperBound.y, other.lowerBound.y);
+            consider(cut);
+        }
+        free = best;
     }
 
     b2Vec2 gravity;
@@ -742,6 +880,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
     ContactEvents events;
     uint32_t nextSerial = 1;
     unsigned matrixVersion = 0;
+    // The version of the static colliders' broad-phase boxes (see NextStaticVersion).
+    uint64_t staticVersion = 0;
     std::vector<std::function<void()>> deferred;
 
     void Flush()
@@ -933,46 +1073,40 @@ void PhysicsWorld::OverlapCircle(Vec2 center, float radius, uint32_t layerMask, 
 }
 
 bool PhysicsWorld::OverlapCircleAny(Vec2 center, float radius, uint32_t layerMask, bool includeTriggers,
-                                    const GameObject* besides, Ref<Collider>* last)
+                                    const GameObject* besides, CircleProbeMemo* memo)
 {
     b2CircleShape circle;
     b2AABB box;
     if (!CircleOf(center, radius, circle, box))
     {
-        if (last)
+        if (memo)
         {
-            *last = nullptr;
+            memo->last = nullptr;
         }
         return false;
     }
     Impl& w = *impl_;
     w.SyncChanged();
     auto counts = [&](const Collider& c, const b2Fixture& f) {
-        return &c.gameObject() != besides && CircleOverlaps(circle, f);
+        return ((layerMask >> c.layer_) & 1u) != 0 && (includeTriggers || !f.IsSensor()) &&
+               &c.gameObject() != besides && CircleOverlaps(circle, f);
     };
+    if (!memo)
+    {
+        return w.FindFirst(box, counts) != nullptr;
+    }
     // The one found last time, if the search would still find it: in the world (its body enabled, so its
-    // fixture is in the tree), on the mask, and overlapping.
-    if (Collider* c = last ? last->get() : nullptr)
+    // fixture is in the tree), and counting.
+    if (Collider* c = memo->last.get())
     {
         const b2Fixture* f = c->fixture_;
-        if (f && f->GetBody()->IsEnabled() && ((layerMask >> c->layer_) & 1u) != 0 &&
-            (includeTriggers || !f->IsSensor()) && counts(*c, *f))
+        if (f && f->GetBody()->IsEnabled() && counts(*c, *f))
         {
             return true;
         }
     }
-    Collider* found = nullptr;
-    w.ForEachFixture(box, layerMask, includeTriggers, [&](Collider& c, b2Fixture& f) {
-        if (counts(c, f))
-        {
-            found = &c;
-        }
-        return found == nullptr;
-    });
-    if (last)
-    {
-        *last = found;
-    }
+    Collider* found = w.FindWithMemo(box, counts, *memo);
+    memo->last = found;
     return found != nullptr;
 }
 

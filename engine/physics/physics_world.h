@@ -54,6 +54,7 @@ namespace engine
 class Collider;
 class Rigidbody;
 class Runtime;
+struct CircleProbeMemo;
 struct RaycastHit;
 
 class PhysicsWorld final : public System
@@ -93,7 +94,7 @@ class PhysicsWorld final : public System
     std::optional<RaycastHit> Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,
                                       bool includeTriggers);
     bool OverlapCircleAny(Vec2 center, float radius, uint32_t layerMask, bool includeTriggers,
-                          const GameObject* besides, Ref<Collider>* last);
+                          const GameObject* besides, CircleProbeMemo* memo);
     bool RaycastAny(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask, bool includeTriggers);
 
     Vec2 gravity() const;

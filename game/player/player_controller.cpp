@@ -119,24 +119,24 @@ void PlayerController::CheckControl()
     Jump();
 }
 
-bool PlayerController::Probe(const engine::Transform* point, engine::Ref<engine::Collider>& last) const
+bool PlayerController::Probe(const engine::Transform* point, engine::CircleProbeMemo& memo) const
 {
     if (!point)
     {
         return false;
     }
     engine::Vec3 p = point->position();
-    return engine::Physics::OverlapCircleAny({p.x, p.y}, groundRadius, whatIsGround, true, &gameObject(), &last);
+    return engine::Physics::OverlapCircleAny({p.x, p.y}, groundRadius, whatIsGround, true, &gameObject(), &memo);
 }
 
 void PlayerController::CheckTouchGround()
 {
-    isTouchWall = Probe(frontCheck, wallFound_);
+    isTouchWall = Probe(frontCheck, wallProbe_);
     if (auto* a = anim.get())
     {
         a->SetBool(isTouchWallParameter_, isTouchWall);
     }
-    isGround = Probe(groundCheck, groundFound_);
+    isGround = Probe(groundCheck, groundProbe_);
     if (auto* a = anim.get())
     {
         a->SetBool(isGroundParameter_, isGround);

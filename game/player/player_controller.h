@@ -8,6 +8,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/vec.h"
+#include "engine/physics/physics.h"
 #include "game/objects/trap.h"
 
 #include <cstdint>
@@ -97,10 +98,10 @@ class PlayerController : public engine::Behaviour
     void CheckState();
     void CheckTouchGround();
     void Pause(bool isPause);
-    // Whether ground layers touch the circle at `point`; `last` is what this probe found the frame before.
-    bool Probe(const engine::Transform* point, engine::Ref<engine::Collider>& last) const;
-    engine::Ref<engine::Collider> wallFound_;
-    engine::Ref<engine::Collider> groundFound_;
+    // Whether ground layers touch the circle at `point`; `memo` is what this probe kept from the frame before.
+    bool Probe(const engine::Transform* point, engine::CircleProbeMemo& memo) const;
+    engine::CircleProbeMemo wallProbe_;
+    engine::CircleProbeMemo groundProbe_;
     // The animator parameters set every frame, each found once.
     engine::AnimatorParameter upParameter_{AnimationState::Up};
     engine::AnimatorParameter isGroundParameter_{AnimationState::IsGround};

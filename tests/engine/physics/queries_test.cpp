@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace physics_test
 {
@@ -230,11 +231,12 @@ TEST_F(QueriesTest, TheYesOrNoQueriesAgreeWithTheFullOnes)
                         EXPECT_EQ(Physics::OverlapCircleAny(origin, radius, mask, triggers, besides), full);
                         for (Collider* hint : hints)
                         {
-                            engine::Ref<Collider> last(hint);
-                            EXPECT_EQ(Physics::OverlapCircleAny(origin, radius, mask, triggers, besides, &last), full)
+                            engine::CircleProbeMemo memo;
+                            memo.last = hint;
+                            EXPECT_EQ(Physics::OverlapCircleAny(origin, radius, mask, triggers, besides, &memo), full)
                                 << "hint " << (hint ? hint->gameObject().name() : "none");
                             // What it found is one the full query finds; nothing when it finds nothing.
-                            EXPECT_EQ(std::count(qualifying.begin(), qualifying.end(), last.get()), full ? 1 : 0);
+                            EXPECT_EQ(std::count(qualifying.begin(), qualifying.end(), memo.last.get()), full ? 1 : 0);
                         }
                     }
                 }
@@ -246,17 +248,91 @@ TEST_F(QueriesTest, TheYesOrNoQueriesAgreeWithTheFullOnes)
     EXPECT_GT(misses, 50);
 }
 
+// A probe that keeps a memo (a free box around where it looked) answers without a search while nothing static
+// comes near: probes walking through the scene as it changes around them, in every way that can put a collider
+// where they look, answer each step as the full query does.
+TEST_F(QueriesTest, ProbesWithAMemoAnswerAsTheFullQueryWhateverChanges)
+{
+    const uint32_t mask = (1u << GROUND) | (1u << WATER);
+    // Each change comes just ahead of the probes (they move 0.08 a step from x = -2), where their free boxes reach.
+    Body("mover", {4.5f, 0.62f}, {.type = Rigidbody::Type::KINEMATIC}, {0.3f, 0.3f}, false, GROUND);
+    GameObject& faller = Body("faller", {3.25f, 0.9f}, {}, {0.3f, 0.3f}, false, GROUND);
+    faller.GetComponent<Rigidbody>()->SetEnabled(false);
+    GameObject& hidden = Brick("hidden", {2.25f, 0.9f}, {0.3f, 0.3f});
+    hidden.SetActive(false);
+    GameObject& grown = Brick("grown", {5.6f, -1.5f}, {0.2f, 0.2f});
+    GameObject& relayered = Brick("relayered", {6.7f, 0.62f}, {0.3f, 0.3f}, false, PLAYER);
+    GameObject& settler = Body("settler", {20, 20}, {.type = Rigidbody::Type::KINEMATIC}, {0.3f, 0.3f}, false, GROUND);
+    const std::vector<std::pair<int, std::function<void()>>> changes = {
+        {20,
+         [&] {
+             Brick("made", {-0.15f, 0.7f}, {0.2f, 0.2f});
+         }},
+        {35,
+         [&] {
+             rt.Find("far wall")->transform().SetPosition({1.05f, 0.8f});
+         }},
+        {50, [&] { hidden.SetActive(true); }},
+        {62, [&] { faller.GetComponent<Rigidbody>()->SetEnabled(true); }},
+        {90,
+         [&] {
+             grown.GetComponent<BoxCollider>()->SetSize({3, 4});
+         }},
+        {105, [&] { relayered.SetLayer(GROUND); }},
+        {120,
+         [&] {
+             settler.transform().SetPosition({7.9f, 0.62f});
+             settler.GetComponent<Rigidbody>()->SetType(Rigidbody::Type::STATIC);
+         }},
+    };
+    struct Probe
+    {
+        float y;
+        float radius;
+        engine::CircleProbeMemo memo;
+    };
+    std::vector<Probe> probes = {{0.45f, 0.12f, {}}, {0.62f, 0.12f, {}}, {1.0f, 0.3f, {}}, {-0.3f, 0.05f, {}}};
+    const GameObject* player = rt.Find("player");
+    int found = 0, missed = 0;
+    for (int step = 0; step < 160; ++step)
+    {
+        for (const auto& [at, change] : changes)
+        {
+            if (at == step)
+            {
+                change();
+            }
+        }
+        const float x = -2.0f + 0.08f * static_cast<float>(step);
+        for (Probe& p : probes)
+        {
+            SCOPED_TRACE(testing::Message() << "step " << step << " probe at (" << x << ", " << p.y << ")");
+            bool full = false;
+            for (Collider* c : Physics::OverlapCircle({x, p.y}, p.radius, mask, true))
+            {
+                full = full || &c->gameObject() != player;
+            }
+            ASSERT_EQ(Physics::OverlapCircleAny({x, p.y}, p.radius, mask, true, player, &p.memo), full);
+            (full ? found : missed)++;
+        }
+        Steps(1);
+    }
+    // The walk meets things and open space alike.
+    EXPECT_GT(found, 100);
+    EXPECT_GT(missed, 100);
+}
+
 TEST_F(QueriesTest, InactiveObjectsAreNotFound)
 {
     GameObject* wall = rt.Find("near wall");
-    engine::Ref<Collider> found;
-    EXPECT_TRUE(Physics::OverlapCircleAny({2, 0}, 0.1f, engine::Layers::ALL, true, nullptr, &found));
-    EXPECT_EQ(found.get(), wall->GetComponent<Collider>());
+    engine::CircleProbeMemo memo;
+    EXPECT_TRUE(Physics::OverlapCircleAny({2, 0}, 0.1f, engine::Layers::ALL, true, nullptr, &memo));
+    EXPECT_EQ(memo.last.get(), wall->GetComponent<Collider>());
     wall->SetActive(false);
     EXPECT_TRUE(Physics::OverlapCircle({2, 0}, 0.1f).empty());
-    EXPECT_FALSE(Physics::OverlapCircleAny({2, 0}, 0.1f, engine::Layers::ALL, true, nullptr, &found))
+    EXPECT_FALSE(Physics::OverlapCircleAny({2, 0}, 0.1f, engine::Layers::ALL, true, nullptr, &memo))
         << "what was found before is gone from the world";
-    EXPECT_EQ(found.get(), nullptr);
+    EXPECT_EQ(memo.last.get(), nullptr);
     auto hit = Physics::Raycast({1, 0}, {1, 0}, 10, 1u << GROUND);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider->gameObject().name(), "far wall");
