@@ -10,15 +10,6 @@
 
 namespace engine
 {
-namespace
-{
-Runtime*& CurrentSlot()
-{
-    static Runtime* current = nullptr;
-    return current;
-}
-} // namespace
-
 Runtime::Runtime(RuntimeConfig config) : scenes_(*this), templates_(*this)
 {
     if (!config.services)
@@ -27,8 +18,8 @@ Runtime::Runtime(RuntimeConfig config) : scenes_(*this), templates_(*this)
         config.services = ownServices_.get();
     }
     services_ = config.services;
-    previous_ = CurrentSlot();
-    CurrentSlot() = this;
+    previous_ = current_;
+    current_ = this;
     random_.seed(config.randomSeed);
 }
 
@@ -51,22 +42,7 @@ Runtime::~Runtime()
         steppers.clear();
     }
     systems_.clear();
-    CurrentSlot() = previous_;
-}
-
-Runtime& Runtime::Current()
-{
-    return *CurrentSlot();
-}
-
-Runtime* Runtime::CurrentOrNull()
-{
-    return CurrentSlot();
-}
-
-void Runtime::SetCurrent(Runtime* runtime)
-{
-    CurrentSlot() = runtime;
+    current_ = previous_;
 }
 
 long Time::frameCount()
@@ -539,7 +515,7 @@ void Runtime::StartPending()
 
 void Runtime::RunFrame()
 {
-    CurrentSlot() = this;
+    current_ = this;
 
     // 1. Input.
     ForEachSystem(0, System::IDLE_FRAME_BEGIN, [](System& s) { s.FrameBegin(); });

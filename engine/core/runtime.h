@@ -55,12 +55,21 @@ class Runtime
     // The run in progress: the one ambient pointer. Static helpers (Input, Physics, the game's Attributes and
     // Scenes) reach their system or service through it (CurrentSystem, CurrentService); a component uses
     // gameObject().runtime(), a system runtime().
-    static Runtime& Current();
-    static Runtime* CurrentOrNull();
+    static Runtime& Current()
+    {
+        return *current_;
+    }
+    static Runtime* CurrentOrNull()
+    {
+        return current_;
+    }
     // Makes `runtime` the run in progress (nullptr: none). A host that plays a
     // second run between its own frames (the editor's check of a level) turns
     // to it and back; RunFrame makes its own run current as well.
-    static void SetCurrent(Runtime* runtime);
+    static void SetCurrent(Runtime* runtime)
+    {
+        current_ = runtime;
+    }
 
     // Frames run so far (Time::frameCount of this run).
     long frameCount() const
@@ -142,19 +151,7 @@ class Runtime
         {
             return static_cast<S*>(foundSystems_[slot]);
         }
-        for (const auto& s : systems_)
-        {
-            if (S* t = dynamic_cast<S*>(s.get()))
-            {
-                if (slot >= foundSystems_.size())
-                {
-                    foundSystems_.resize(slot + 1);
-                }
-                foundSystems_[slot] = t;
-                return t;
-            }
-        }
-        return nullptr;
+        return FindSystem<S>(slot);
     }
     template <class S, class... Args> S& AddSystem(Args&&... args)
     {
@@ -250,6 +247,25 @@ class Runtime
     template <class F> void ForEachSystem(size_t index, uint8_t idle, F&& fn);
     // The number of a system type's slot among the systems found.
     static size_t NextSystemSlot();
+    // GetSystem's first look for a type, out of line so that the look-up every caller inlines stays short.
+    template <class S> [[gnu::noinline]] S* FindSystem(size_t slot) const
+    {
+        for (const auto& s : systems_)
+        {
+            if (S* t = dynamic_cast<S*>(s.get()))
+            {
+                if (slot >= foundSystems_.size())
+                {
+                    foundSystems_.resize(slot + 1);
+                }
+                foundSystems_[slot] = t;
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    // The run in progress.
+    static inline Runtime* current_ = nullptr;
     void StartPending();
     // The live components of a type, in creation order: made by one scan the first time the type is asked,
     // then kept up to date as each component goes live or stops being live (queries run every frame).
