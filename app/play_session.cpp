@@ -22,27 +22,27 @@
 #include <algorithm>
 #include <cstdio>
 
-PlaySession::Surroundings PlaySession::Surroundings::Current()
+PlaySession::Surroundings PlaySession::Surroundings::Take()
 {
-    return {engine::Runtime::CurrentOrNull(), engine::DataDirSettings::Current(), game::GameStatics::Capture()};
+    return {engine::Runtime::CurrentOrNull(), engine::DataDirSettings::Current(), game::GameStatics::Take()};
 }
 
-void PlaySession::Surroundings::Restore() const
+void PlaySession::Surroundings::Put()
 {
     engine::Runtime::SetCurrent(runtime);
     dataDir.Restore();
-    statics.Restore();
+    statics.Put();
 }
 
-PlaySession::Turn::Turn(PlaySession& session) : session_(session), caller_(Surroundings::Current())
+PlaySession::Turn::Turn(PlaySession& session) : session_(session), caller_(Surroundings::Take())
 {
-    session_.own_.Restore();
+    session_.own_.Put();
 }
 
 PlaySession::Turn::~Turn()
 {
-    session_.own_ = Surroundings::Current();
-    caller_.Restore();
+    session_.own_ = Surroundings::Take();
+    caller_.Put();
 }
 
 PlaySession::PlaySession(const std::function<void()>& start, const Replay& replay, const ReplayOptions& options)

@@ -57,15 +57,17 @@ class PlaySession
     engine::Runtime* runtime();
 
   private:
-    // What a run keeps outside itself: the current run, the data dir and the game's statics.
+    // What a run keeps outside itself: the current run, the data dir and the game's statics. Moved out and
+    // back in as the session turns (the statics hold the level's objects, and copying them cost more than a
+    // frame).
     struct Surroundings
     {
         engine::Runtime* runtime = nullptr;
         engine::DataDirSettings dataDir;
         game::GameStatics statics;
 
-        static Surroundings Current();
-        void Restore() const;
+        static Surroundings Take();
+        void Put();
     };
     // Turns to the play's run for a while, and back to the caller's.
     class Turn

@@ -11,6 +11,8 @@
 #include "game/ui/main_menu.h"
 #include "game/ui/map_selector.h"
 
+#include <utility>
+
 namespace game
 {
 
@@ -33,19 +35,19 @@ void ResetGameStatics()
     MapSelector::instance = nullptr;
 }
 
-GameStatics GameStatics::Capture()
+GameStatics GameStatics::Take()
 {
     GameStatics s;
     s.admob = AdmobController::instance;
     s.level = LevelManager::level;
-    s.data = LevelManager::data;
+    s.data = std::move(LevelManager::data);
     s.unlockLevel = LevelManager::unlockLevel;
     s.isPlayTest = LevelManager::isPlayTest;
     s.levelManager = LevelManager::instance;
     s.gameManager = GameManager::instance;
     s.isPaidLives = GameManager::isPaidLives;
     s.isShowTutorial = GameManager::isShowTutorial;
-    s.lastWin = PlayTestRecorder::lastWin;
+    s.lastWin = std::move(PlayTestRecorder::lastWin);
     s.lastOutcome = GameManager::lastOutcome;
     s.soundManager = SoundManager::instance;
     s.mainMenu = MainMenu::instance;
@@ -53,25 +55,25 @@ GameStatics GameStatics::Capture()
     s.mapSelector = MapSelector::instance;
     s.editor = LevelEditor::instance;
     s.objectControl = ObjectControlPanel::instance;
-    s.tempData = LevelEditor::tempData;
+    s.tempData = std::move(LevelEditor::tempData);
     s.editorLevel = LevelEditor::level;
-    s.keptHistory = LevelEditor::keptHistory;
+    s.keptHistory = std::move(LevelEditor::keptHistory);
     s.recoveryChecked = LevelEditor::recoveryChecked;
     return s;
 }
 
-void GameStatics::Restore() const
+void GameStatics::Put()
 {
     AdmobController::instance = admob;
     LevelManager::level = level;
-    LevelManager::data = data;
+    LevelManager::data = std::move(data);
     LevelManager::unlockLevel = unlockLevel;
     LevelManager::isPlayTest = isPlayTest;
     LevelManager::instance = levelManager;
     GameManager::instance = gameManager;
     GameManager::isPaidLives = isPaidLives;
     GameManager::isShowTutorial = isShowTutorial;
-    PlayTestRecorder::lastWin = lastWin;
+    PlayTestRecorder::lastWin = std::move(lastWin);
     GameManager::lastOutcome = lastOutcome;
     SoundManager::instance = soundManager;
     MainMenu::instance = mainMenu;
@@ -79,9 +81,9 @@ void GameStatics::Restore() const
     MapSelector::instance = mapSelector;
     LevelEditor::instance = editor;
     ObjectControlPanel::instance = objectControl;
-    LevelEditor::tempData = tempData;
+    LevelEditor::tempData = std::move(tempData);
     LevelEditor::level = editorLevel;
-    LevelEditor::keptHistory = keptHistory;
+    LevelEditor::keptHistory = std::move(keptHistory);
     LevelEditor::recoveryChecked = recoveryChecked;
 }
 

@@ -28,10 +28,10 @@ void ResetGameStatics();
 class GameStatics
 {
   public:
-    // The statics as they are now.
-    static GameStatics Capture();
-    // Makes them what they were when captured.
-    void Restore() const;
+    // The statics as they are now, moved out: until Put sets them again they hold nothing to rely on.
+    static GameStatics Take();
+    // Makes them what they were when taken (moved in: this holds nothing to rely on afterwards).
+    void Put();
 
   private:
     AdmobController* admob = nullptr;
