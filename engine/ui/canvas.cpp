@@ -88,41 +88,39 @@ std::vector<Canvas*> Canvas::TopmostFirst(const Runtime& runtime)
     return all;
 }
 
-void Canvas::Walk(const Viewport& viewport, const std::function<void(const Node&)>& visit) const
+template <bool STABLE_CHILDREN, class Visit>
+void Canvas::WalkFrom(GameObject& object, const UiRect& parentRect, const UiMap& parentMap, const Node& above,
+                      bool root, const Viewport& viewport, Visit& visit) const
 {
-    const RectF screen = ToRectF(RootToScreen(viewport).Apply(rootRect()));
-    std::function<void(GameObject&, const UiRect&, const UiMap&, const Node&, bool)> step;
-    step = [&](GameObject& object, const UiRect& parentRect, const UiMap& parentMap, const Node& above, bool root) {
-        UiRect rect = parentRect;
-        UiMap map = parentMap;
-        if (root)
-        {
-            rect = rootRect();
-            map = RootToScreen(viewport);
-        }
-        else if (RectTransform* rt = object.GetComponent<RectTransform>())
-        {
-            RectTransform::Placement p = rt->PlaceIn(parentRect, parentMap);
-            rect = p.rect;
-            map = p.toOuter;
-        }
-        Node node = above;
-        node.object = &object;
-        node.rect = ToRectF(map.Apply(rect));
-        node.scale = std::fabs(map.scale.y);
-        if (CanvasGroup* group = object.GetComponent<CanvasGroup>(); group && group->enabled())
-        {
-            node.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
-            node.blocksRaycasts = node.blocksRaycasts && group->blocksRaycasts;
-        }
-        visit(node);
-        Node below = node;
-        if (RectMask* mask = object.GetComponent<RectMask>(); mask && mask->enabled())
-        {
-            below.clip = Intersect(node.clip, node.rect);
-        }
-        // Copied: the hierarchy must not change under the walk, but a graphic's draw is game-visible code.
-        std::vector<Transform*> children = object.transform().children();
+    UiRect rect = parentRect;
+    UiMap map = parentMap;
+    if (root)
+    {
+        rect = rootRect();
+        map = RootToScreen(viewport);
+    }
+    else if (RectTransform* rt = object.GetComponent<RectTransform>())
+    {
+        RectTransform::Placement p = rt->PlaceIn(parentRect, parentMap);
+        rect = p.rect;
+        map = p.toOuter;
+    }
+    Node node = above;
+    node.object = &object;
+    node.rect = ToRectF(map.Apply(rect));
+    node.scale = std::fabs(map.scale.y);
+    if (CanvasGroup* group = object.GetComponent<CanvasGroup>(); group && group->enabled())
+    {
+        node.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+        node.blocksRaycasts = node.blocksRaycasts && group->blocksRaycasts;
+    }
+    visit(node);
+    Node below = node;
+    if (RectMask* mask = object.GetComponent<RectMask>(); mask && mask->enabled())
+    {
+        below.clip = Intersect(node.clip, node.rect);
+    }
+    auto walkChildren = [&](const std::vector<Transform*>& children) {
         for (Transform* child : children)
         {
             GameObject& c = child->gameObject();
@@ -135,12 +133,26 @@ void Canvas::Walk(const Viewport& viewport, const std::function<void(const Node&
             {
                 continue;
             }
-            step(c, rect, map, below, false);
+            WalkFrom<STABLE_CHILDREN>(c, rect, map, below, false, viewport, visit);
         }
     };
+    if constexpr (STABLE_CHILDREN)
+    {
+        walkChildren(object.transform().children());
+    }
+    else
+    {
+        // Copied: the hierarchy must not change under the walk, but a graphic's draw is game-visible code.
+        walkChildren(std::vector<Transform*>(object.transform().children()));
+    }
+}
+
+template <bool STABLE_CHILDREN, class Visit> void Canvas::Walk(const Viewport& viewport, Visit&& visit) const
+{
+    const RectF screen = ToRectF(RootToScreen(viewport).Apply(rootRect()));
     Node start;
     start.clip = screen;
-    step(gameObject(), {}, {}, start, true);
+    WalkFrom<STABLE_CHILDREN>(gameObject(), {}, {}, start, true, viewport, visit);
 }
 
 GameObject* Canvas::Raycast(Vec2 screen) const
@@ -150,7 +162,7 @@ GameObject* Canvas::Raycast(Vec2 screen) const
         return nullptr;
     }
     GameObject* hit = nullptr;
-    Walk(Screen::viewport(), [&](const Node& n) {
+    Walk<true>(Screen::viewport(), [&](const Node& n) {
         if (!n.blocksRaycasts || !n.clip.Contains(screen) || !n.rect.Contains(screen))
         {
             return;
@@ -178,7 +190,7 @@ void Canvas::Draw(Renderer& renderer)
     const RectF whole = ToRectF(RootToScreen(viewport).Apply(rootRect()));
     RectF current = whole;
     renderer.SetClip(current);
-    Walk(viewport, [&](const Node& n) {
+    Walk<false>(viewport, [&](const Node& n) {
         if (n.clip.width <= 0.0f || n.clip.height <= 0.0f)
         {
             return;

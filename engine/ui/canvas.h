@@ -20,7 +20,6 @@
 #include "engine/render/screen.h"
 #include "engine/ui/rect_transform.h"
 
-#include <functional>
 #include <vector>
 
 namespace engine
@@ -76,7 +75,12 @@ class Canvas : public Component
         float alpha = 1; // canvas groups above, multiplied
         bool blocksRaycasts = true;
     };
-    void Walk(const Viewport& viewport, const std::function<void(const Node&)>& visit) const;
+    // Visits the canvas's widgets in drawing order (a parent before its children). `Visit` is called with each
+    // node; with `STABLE_CHILDREN` it runs no game code, so the walk needs no copy of each child list.
+    template <bool STABLE_CHILDREN, class Visit> void Walk(const Viewport& viewport, Visit&& visit) const;
+    template <bool STABLE_CHILDREN, class Visit>
+    void WalkFrom(GameObject& object, const UiRect& parentRect, const UiMap& parentMap, const Node& above, bool root,
+                  const Viewport& viewport, Visit& visit) const;
 
     RenderSystem* overlaySystem_ = nullptr;
     int overlayId_ = 0;
