@@ -835,29 +835,20 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
                 best = cut;
             }
         };
-        b2AABB cut = free;
-        if (other.upperBound.x < box.lowerBound.x)
+        for (int axis = 0; axis < 2; ++axis)
         {
-            cut.lowerBound.x = std::max(free.lowerBound.x, other.upperBound.x);
-            consider(cut);
-            cut = free;
-        }
-        if (other.lowerBound.x > box.upperBound.x)
-        {
-            cut.upperBound.x = std::min(free.upperBound.x, other.lowerBound.x);
-            consider(cut);
-            cut = free;
-        }
-        if (other.upperBound.y < box.lowerBound.y)
-        {
-            cut.lowerBound.y = std::max(free.lowerBound.y, other.upperBound.y);
-            consider(cut);
-            cut = free;
-        }
-        if (other.lowerBound.y > box.upperBound.y)
-        {
-            cut.upperBound.y = std::min(free.upperBound.y, other.lowerBound.y);
-            consider(cut);
+            if (other.upperBound(axis) < box.lowerBound(axis))
+            {
+                b2AABB cut = free;
+                cut.lowerBound(axis) = std::max(free.lowerBound(axis), other.upperBound(axis));
+                consider(cut);
+            }
+            if (other.lowerBound(axis) > box.upperBound(axis))
+            {
+                b2AABB cut = free;
+                cut.upperBound(axis) = std::min(free.upperBound(axis), other.lowerBound(axis));
+                consider(cut);
+            }
         }
         free = best;
     }
