@@ -478,8 +478,12 @@ template <class F> void Runtime::ForEachSystem(size_t index, uint8_t idle, F&& f
         if ((s.idleSteps_ & idle) == 0)
         {
             fn(s);
+            if ((s.idleSteps_ & idle) == 0)
+            {
+                continue;
+            }
         }
-        shownEmpty = shownEmpty || (s.idleSteps_ & idle) != 0;
+        shownEmpty = true;
     }
     if (shownEmpty)
     {

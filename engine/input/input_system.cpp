@@ -185,11 +185,16 @@ void InputSystem::FrameBegin()
         feeds_[i]->Feed(frame, *this);
     }
 
-    // What waited from the previous frame goes first, then the new events.
+    // What waited from the previous frame goes first, then the new events. Most frames bring none, and then
+    // nothing is gathered or applied.
+    const bool quiet = carried_.empty() && queue_.empty() && (mouseAsFinger_ || !mouseFingerHeld_);
     std::vector<Pending> events;
-    events.swap(carried_);
-    events.insert(events.end(), queue_.begin(), queue_.end());
-    queue_.clear();
+    if (!quiet)
+    {
+        events.swap(carried_);
+        events.insert(events.end(), queue_.begin(), queue_.end());
+        queue_.clear();
+    }
 
     // Switches turned off since the last frame end what they had started.
     if (!mouseAsFinger_ && mouseFingerHeld_)
@@ -210,13 +215,16 @@ void InputSystem::FrameBegin()
         ReleaseButton(0, true, buttons_[0].owner);
     }
 
-    std::vector<Pending> carry;
-    std::vector<std::pair<int64_t, bool>> blocked;
-    for (const Pending& p : events)
+    if (!quiet)
     {
-        Apply(p, carry, blocked);
+        std::vector<Pending> carry;
+        std::vector<std::pair<int64_t, bool>> blocked;
+        for (const Pending& p : events)
+        {
+            Apply(p, carry, blocked);
+        }
+        carried_ = std::move(carry);
     }
-    carried_ = std::move(carry);
     Publish();
 }
 
