@@ -80,7 +80,7 @@ struct Scene
 
         engine::GameObject& bg = runtime.CreateObject("Background");
         auto& bgSprite = bg.AddComponent<engine::SpriteRenderer>();
-        bgSprite.sprite = "Bench/Background";
+        bgSprite.SetSprite("Bench/Background");
         bgSprite.sortingOrder = -100;
 
         for (int i = 0; i < SPRITES; ++i)
@@ -92,7 +92,7 @@ struct Scene
                 o.transform().SetLocalScale({-1, 1, 1});
             }
             auto& sr = o.AddComponent<engine::SpriteRenderer>();
-            sr.sprite = "Bench/Sprite" + std::to_string(i % 4);
+            sr.SetSprite("Bench/Sprite" + std::to_string(i % 4));
             if (i % 5 == 0)
             {
                 sr.color = {1.0f, 0.6f, 0.6f, 1.0f};

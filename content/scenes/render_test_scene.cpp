@@ -19,8 +19,8 @@ engine::SpriteRenderer& Sprite(engine::Runtime& rt, const std::string& name, con
     engine::GameObject& o = rt.CreateObject(name);
     o.transform().SetPosition(at);
     auto& sr = o.AddComponent<engine::SpriteRenderer>();
-    sr.sprite = sprite;
-    sr.frame = frame;
+    sr.SetSprite(sprite);
+    sr.SetFrame(frame);
     sr.sortingOrder = order;
     return sr;
 }

@@ -23,7 +23,7 @@ engine::SpriteRenderer& MakeBackground(engine::Runtime& rt, const std::string& s
 {
     engine::GameObject& bg = rt.CreateObject("Background");
     auto& r = bg.AddComponent<engine::SpriteRenderer>();
-    r.sprite = sprite;
+    r.SetSprite(sprite);
     r.sortingOrder = -100;
     // Across the whole screen, wide phones' sides included; the level stays in its 16:9 view.
     r.coverScreen = true;

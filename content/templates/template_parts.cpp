@@ -13,7 +13,7 @@ namespace content
 engine::SpriteRenderer& AddSprite(engine::GameObject& o, const std::string& sprite, int sortingOrder)
 {
     auto& r = o.AddComponent<engine::SpriteRenderer>();
-    r.sprite = sprite;
+    r.SetSprite(sprite);
     r.sortingOrder = sortingOrder;
     return r;
 }

@@ -325,7 +325,40 @@ int Animator::WorkOutFramePosition() const
     return position;
 }
 
+bool Animator::StillShown() const
+{
+    if (shown_.generation != generation_ || framePosition_.generation != generation_ ||
+        !(time_ >= framePosition_.from && time_ < framePosition_.until) || shown_.position != framePosition_.position)
+    {
+        return false;
+    }
+    const SpriteRenderer* renderer = renderer_.get();
+    if (!renderer || renderer->IsDestroyed() || renderer->changes() != shown_.changes)
+    {
+        return false;
+    }
+    const GameObject* pictureObject = picture.get();
+    return &renderer->gameObject() == (pictureObject ? pictureObject : &gameObject());
+}
+
 void Animator::Step(float dt)
+{
+    // Nothing this step does can fire an event, load another controller or leave the state; most frames, the
+    // picture already shows the clip frame due.
+    if (passive_ && !stale_)
+    {
+        prevTime_ = time_;
+        time_ += static_cast<double>(dt);
+        if (!StillShown())
+        {
+            Show();
+        }
+        return;
+    }
+    StepStates(dt);
+}
+
+void Animator::StepStates(float dt)
 {
     if (!Ensure())
     {
@@ -333,14 +366,6 @@ void Animator::Step(float dt)
         {
             Warn("no controller");
         }
-        return;
-    }
-    // Nothing this step does can fire an event, load another controller or leave the state.
-    if (passive_)
-    {
-        prevTime_ = time_;
-        time_ += static_cast<double>(dt);
-        Show();
         return;
     }
     // Events may switch the controller: Load keeps the one of this step alive until the step ends.
@@ -543,7 +568,8 @@ void Animator::Show()
     {
         return;
     }
-    const int frame = clip->frames[static_cast<size_t>(ClipFramePosition())];
+    const int position = ClipFramePosition();
+    const int frame = clip->frames[static_cast<size_t>(position)];
     GameObject* pictureObject = picture.get();
     GameObject& shown = pictureObject ? *pictureObject : gameObject();
     SpriteRenderer* renderer = renderer_.get();
@@ -551,14 +577,26 @@ void Animator::Show()
     {
         renderer = shown.GetComponent<SpriteRenderer>();
         renderer_ = renderer;
+        shown_ = {};
     }
     if (renderer)
     {
-        if (renderer->sprite != clip->sheet)
+        // Nobody has set the picture since it was given this very clip frame: it still shows it.
+        if (renderer->changes() == shown_.changes && shown_.generation == generation_ && shown_.position == position)
         {
-            renderer->sprite = clip->sheet;
+            return;
         }
-        renderer->frame = frame;
+        // Given this state's sheet and not set since, it still shows it: only the frame moves on.
+        const bool sheetShown = shown_.generation == generation_ && renderer->changes() == shown_.changes;
+        if (!sheetShown && renderer->sprite() != clip->sheet)
+        {
+            renderer->SetSprite(clip->sheet);
+        }
+        if (renderer->frame() != frame)
+        {
+            renderer->SetFrame(frame);
+        }
+        shown_ = {generation_, position, renderer->changes()};
         return;
     }
     UiImage* image = image_.get();

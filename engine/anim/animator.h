@@ -103,6 +103,10 @@ class Animator : public Component
     // One frame step: enter the entry state or advance the clip (firing the
     // events it passes), then take at most one transition, then show the frame.
     void Step(float dt);
+    // The step of an animator that may fire events or change state (or has its controller to load).
+    void StepStates(float dt);
+    // The renderer still shows the clip frame due, as this animator gave it: nothing to write.
+    bool StillShown() const;
     void Advance(double dt);
     void EnterState(int state);
     void TryTransitions();
@@ -150,6 +154,15 @@ class Animator : public Component
     mutable std::shared_ptr<const AnimatorController> retired_;
     bool registered_ = false;
     Ref<SpriteRenderer> renderer_;
+    // What the renderer was last given (in which state entry, which clip frame) and its change count just
+    // after: while all three hold, there is nothing to write.
+    struct Shown
+    {
+        unsigned generation = 0;
+        int position = -1;
+        uint64_t changes = 0;
+    };
+    Shown shown_;
     Ref<UiImage> image_;
 };
 

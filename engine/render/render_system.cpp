@@ -158,7 +158,7 @@ void RenderSystem::DrawAll(Renderer& r)
     {
         if (auto* s = c->As<const SpriteRenderer>())
         {
-            if (!s->sprite.empty())
+            if (!s->sprite().empty())
             {
                 list.push_back({s->sortingOrder, s, nullptr});
             }
@@ -221,7 +221,7 @@ const SpriteInfo* PlacingInfo(const Renderer& renderer, const std::string& path)
 
 void RenderSystem::DrawSprite(Renderer& renderer, const Camera* camera, const SpriteRenderer& sr)
 {
-    const SpriteInfo* placing = PlacingInfo(renderer, sr.sprite);
+    const SpriteInfo* placing = PlacingInfo(renderer, sr.sprite());
     if (!placing)
     {
         return;
@@ -242,8 +242,8 @@ void RenderSystem::DrawSprite(Renderer& renderer, const Camera* camera, const Sp
     float h = ay.Length() * fh * view.pixelsPerUnit;
     Vec2 c = view.ToPixels(center.XY());
     SpriteDraw d;
-    d.sprite = sr.sprite;
-    d.frame = sr.frame;
+    d.sprite = sr.sprite();
+    d.frame = sr.frame();
     d.rect = {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
     d.angle = turn * 180.0f / std::numbers::pi_v<float>;
     d.flipX = mirrored;
@@ -253,7 +253,7 @@ void RenderSystem::DrawSprite(Renderer& renderer, const Camera* camera, const Sp
 
 void RenderSystem::DrawBackdrop(Renderer& renderer, const SpriteRenderer& sr)
 {
-    const SpriteInfo* placing = PlacingInfo(renderer, sr.sprite);
+    const SpriteInfo* placing = PlacingInfo(renderer, sr.sprite());
     if (!placing)
     {
         return;
@@ -270,8 +270,8 @@ void RenderSystem::DrawBackdrop(Renderer& renderer, const SpriteRenderer& sr)
         w = h * aspect;
     }
     SpriteDraw d;
-    d.sprite = sr.sprite;
-    d.frame = sr.frame;
+    d.sprite = sr.sprite();
+    d.frame = sr.frame();
     d.rect = {(screen.x - w) * 0.5f, (screen.y - h) * 0.5f, w, h};
     d.tint = sr.color;
     renderer.DrawSprite(d);

@@ -455,8 +455,8 @@ void LevelEditor::ApplyBackground(const std::string& path)
     backgroundPath = path;
     if (auto* renderer = background.get())
     {
-        renderer->sprite = path;
-        renderer->frame = 0;
+        renderer->SetSprite(path);
+        renderer->SetFrame(0);
     }
 }
 

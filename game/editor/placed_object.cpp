@@ -30,7 +30,7 @@ void PictureBox(engine::GameObject& object, engine::Vec2& size, engine::Vec2& of
     {
         return;
     }
-    const engine::SpriteInfo* info = engine::SpriteLibrary::Info(renderer->sprite);
+    const engine::SpriteInfo* info = engine::SpriteLibrary::Info(renderer->sprite());
     if (!info || info->frameWidth <= 0 || info->frameHeight <= 0)
     {
         return;

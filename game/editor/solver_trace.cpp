@@ -15,7 +15,7 @@ void SolverTrace::Show(const std::vector<engine::Vec3>& path)
         engine::GameObject& d = gameObject().runtime().CreateObject("Dot", &gameObject());
         d.transform().SetPosition({p.x, p.y, 0.0f});
         auto& sprite = d.AddComponent<engine::SpriteRenderer>();
-        sprite.sprite = dot;
+        sprite.SetSprite(dot);
         sprite.sortingOrder = sortingOrder;
     }
 }

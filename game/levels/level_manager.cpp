@@ -143,8 +143,8 @@ void LevelManager::Load(const std::optional<LevelData>& record)
     {
         if (auto* renderer = background.get())
         {
-            renderer->sprite = record->background;
-            renderer->frame = 0;
+            renderer->SetSprite(record->background);
+            renderer->SetFrame(0);
         }
     }
 }

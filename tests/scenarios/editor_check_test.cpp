@@ -87,7 +87,7 @@ TEST_F(Check, AWinnableLevelGetsItsTapsItsPathAndItsProof)
     ASSERT_GT(dots.size(), 10u);
     EXPECT_LT(dots.front()->transform().position().x, -4.0f);
     EXPECT_GT(dots.back()->transform().position().x, 3.5f);
-    EXPECT_EQ(dots.front()->GetComponent<engine::SpriteRenderer>()->sprite, f.editor().trace->dot);
+    EXPECT_EQ(dots.front()->GetComponent<engine::SpriteRenderer>()->sprite(), f.editor().trace->dot);
     // The path is no placed object: the level is as it was.
     EXPECT_EQ(f.Content(), level);
 

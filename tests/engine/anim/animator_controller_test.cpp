@@ -172,7 +172,7 @@ TEST_P(BadControllerTest, FailsAtLoadNamingTheFileAndTheFaultAndLeavesTheAnimato
 
     auto& first = rt.CreateObject("first");
     auto& renderer = first.AddComponent<SpriteRenderer>();
-    renderer.sprite = "Template/picture";
+    renderer.SetSprite("Template/picture");
     auto& anim = first.AddComponent<Animator>("anim/" + std::string(bad.name));
     const std::string expected = "Animator controller " + file + ": ";
     bool found = false;
@@ -197,7 +197,7 @@ TEST_P(BadControllerTest, FailsAtLoadNamingTheFileAndTheFaultAndLeavesTheAnimato
     EXPECT_FALSE(other.isValid());
     EXPECT_EQ(anim.stateName(), "");
     EXPECT_EQ(anim.currentFrame(), -1);
-    EXPECT_EQ(renderer.sprite, "Template/picture");
+    EXPECT_EQ(renderer.sprite(), "Template/picture");
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadControllerTest, ::testing::ValuesIn(BAD_FILES),

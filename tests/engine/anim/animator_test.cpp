@@ -130,18 +130,18 @@ TEST_F(AnimatorTest, BoolStartsATurnWhoseLastFrameCallsEveryPublisherOnThatFrame
     for (int k = 1; k <= 45; ++k)
     {
         Frames(1);
-        ASSERT_EQ(a.renderer.sprite, "Test/walk");
-        ASSERT_EQ(a.renderer.frame, (k - 1) / 5 % 4) << "game frame " << k;
+        ASSERT_EQ(a.renderer.sprite(), "Test/walk");
+        ASSERT_EQ(a.renderer.frame(), (k - 1) / 5 % 4) << "game frame " << k;
     }
     a.anim.SetBool("Flip", true);
     Frames(1); // 46: the turn starts on its first frame, turn_c
     EXPECT_EQ(a.anim.stateName(), "Turn");
-    EXPECT_EQ(a.renderer.sprite, "Test/turn");
-    EXPECT_EQ(a.renderer.frame, 2);
+    EXPECT_EQ(a.renderer.sprite(), "Test/turn");
+    EXPECT_EQ(a.renderer.frame(), 2);
 
     Frames(11); // 57: 11/60 s into the turn, on turn_b
     EXPECT_TRUE(calls.empty());
-    EXPECT_EQ(a.renderer.frame, 1);
+    EXPECT_EQ(a.renderer.frame(), 1);
 
     Frames(1); // 58: 0.2 s, the turn's last frame (turn_a)
     EXPECT_EQ(calls, (Calls{"r:Flip@58", "second:Flip@58"}));
@@ -149,7 +149,7 @@ TEST_F(AnimatorTest, BoolStartsATurnWhoseLastFrameCallsEveryPublisherOnThatFrame
     // The event cleared "Flip", so the turn hands back to the walk in the same frame.
     EXPECT_EQ(a.anim.stateName(), "Walk");
     EXPECT_EQ(a.anim.stateTime(), 0.0) << "entered afresh";
-    EXPECT_EQ(a.renderer.frame, 0);
+    EXPECT_EQ(a.renderer.frame(), 0);
 
     Frames(60);
     EXPECT_EQ(calls.size(), 2u);
@@ -232,8 +232,8 @@ TEST_P(DeathRouteTest, DeathFromAnyStatePlaysOnceAndItsEndEventsFireOnce)
     Kill(a.anim);
     Frames(1); // 4
     EXPECT_EQ(a.anim.stateName(), "Dead");
-    EXPECT_EQ(a.renderer.sprite, "Test/dead");
-    EXPECT_EQ(a.renderer.frame, 0);
+    EXPECT_EQ(a.renderer.sprite(), "Test/dead");
+    EXPECT_EQ(a.renderer.frame(), 0);
     EXPECT_FALSE(a.anim.GetTrigger("Dead"));
 
     // Dying again while dead does not restart the death.
@@ -245,7 +245,7 @@ TEST_P(DeathRouteTest, DeathFromAnyStatePlaysOnceAndItsEndEventsFireOnce)
     Frames(200);
     // 5 frames at 10 fps: the last frame shows at 0.4 s, the clip ends at 0.5 s.
     EXPECT_EQ(calls, (Calls{"r:DeadLastFrame@28", "r:DeadEnd@34"}));
-    EXPECT_EQ(a.renderer.frame, 4);
+    EXPECT_EQ(a.renderer.frame(), 4);
     EXPECT_GT(a.anim.normalizedTime(), 1.0f);
 }
 
@@ -260,11 +260,11 @@ TEST_F(AnimatorTest, ExitTimeOfAOneShotClipLeavesWhenTheClipEnds)
     EXPECT_EQ(a.anim.stateName(), "Opening");
     Frames(29); // 30: 29/60 s of the 0.5 s clip
     EXPECT_EQ(a.anim.stateName(), "Opening");
-    EXPECT_EQ(a.renderer.frame, 3);
+    EXPECT_EQ(a.renderer.frame(), 3);
     EXPECT_EQ(calls, (Calls{"r:OnOpen@16"}));
     Frames(1); // 31: 0.5 s
     EXPECT_EQ(a.anim.stateName(), "Open");
-    EXPECT_EQ(a.renderer.sprite, "Test/idle");
+    EXPECT_EQ(a.renderer.sprite(), "Test/idle");
     Frames(100);
     EXPECT_EQ(a.anim.stateName(), "Open");
     EXPECT_EQ(calls.size(), 1u);
@@ -331,7 +331,7 @@ TEST_F(AnimatorTest, ExitTimeOfALoopingClipWaitsForItsPointInAPlay)
     EXPECT_EQ(late.anim.stateName(), "Still");
     EXPECT_EQ(late.anim.currentFrame(), -1);
     EXPECT_EQ(late.anim.normalizedTime(), 0.0f);
-    EXPECT_EQ(late.renderer.sprite, "Test/walk") << "a state without a clip leaves the picture alone";
+    EXPECT_EQ(late.renderer.sprite(), "Test/walk") << "a state without a clip leaves the picture alone";
     EXPECT_EQ(calls, (Calls{"early:Beat@1", "late:Beat@1", "late:Beat@21", "early:Waited@26", "late:Waited@46"}));
 }
 
@@ -355,26 +355,26 @@ class HoldTest : public AnimatorTest, public ::testing::WithParamInterface<bool>
 TEST_P(HoldTest, AHeldAnimatorNeitherAdvancesNorFiresAndResumesWhereItStood)
 {
     Animated a = Make("anim/door");
-    a.renderer.sprite = "Template/picture";
+    a.renderer.SetSprite("Template/picture");
     a.receiver.Listen("OnOpen");
 
     // Held from the start, as a door waits for the game to begin.
     Hold(a, true);
     Frames(50);
-    EXPECT_EQ(a.renderer.sprite, "Template/picture");
+    EXPECT_EQ(a.renderer.sprite(), "Template/picture");
     EXPECT_EQ(a.anim.stateName(), "Opening");
     EXPECT_EQ(a.anim.stateTime(), 0.0);
 
     Hold(a, false);
     Frames(1); // 51: enters its entry state
-    EXPECT_EQ(a.renderer.sprite, "Test/dead");
+    EXPECT_EQ(a.renderer.sprite(), "Test/dead");
     Frames(10); // 61: 10/60 s, clip frame 1
-    EXPECT_EQ(a.renderer.frame, 1);
+    EXPECT_EQ(a.renderer.frame(), 1);
 
     Hold(a, true);
     Frames(100);
     EXPECT_NEAR(a.anim.stateTime(), 10 * FRAME, 1e-6);
-    EXPECT_EQ(a.renderer.frame, 1);
+    EXPECT_EQ(a.renderer.frame(), 1);
     EXPECT_TRUE(calls.empty());
 
     Hold(a, false);
@@ -382,7 +382,7 @@ TEST_P(HoldTest, AHeldAnimatorNeitherAdvancesNorFiresAndResumesWhereItStood)
     EXPECT_TRUE(calls.empty());
     Frames(1); // 166: 0.25 s, clip frame 2
     EXPECT_EQ(calls, (Calls{"r:OnOpen@166"}));
-    EXPECT_EQ(a.renderer.frame, 2);
+    EXPECT_EQ(a.renderer.frame(), 2);
     Frames(14);
     EXPECT_EQ(a.anim.stateName(), "Opening");
     Frames(1); // 181: 0.5 s
@@ -405,7 +405,7 @@ TEST_F(AnimatorTest, AnEventThatDisablesItsAnimatorLeavesTheNextEventForTheResum
     Frames(10);
     EXPECT_EQ(calls.size(), 1u);
     EXPECT_NEAR(a.anim.stateTime(), 5 * FRAME, 1e-6);
-    EXPECT_EQ(a.renderer.frame, 1);
+    EXPECT_EQ(a.renderer.frame(), 1);
 
     a.anim.SetEnabled(true);
     Frames(1); // 17
@@ -483,16 +483,16 @@ TEST_F(AnimatorTest, AClipWithoutEventsOrTransitionsLoopsItsFramesAndKeepsItsPic
     for (const auto& [at, shown] : shownAt)
     {
         Frames(at - frame);
-        EXPECT_EQ(a.renderer.sprite, "Test/walk") << "frame " << at;
-        EXPECT_EQ(a.renderer.frame, shown) << "frame " << at;
+        EXPECT_EQ(a.renderer.sprite(), "Test/walk") << "frame " << at;
+        EXPECT_EQ(a.renderer.frame(), shown) << "frame " << at;
         EXPECT_EQ(a.anim.currentFrame(), shown) << "frame " << at;
     }
     EXPECT_NEAR(a.anim.stateTime(), 50 * FRAME, 1e-6) << "the first frame enters the state";
-    a.renderer.sprite = "Test/idle";
-    a.renderer.frame = 0;
+    a.renderer.SetSprite("Test/idle");
+    a.renderer.SetFrame(0);
     Frames(1);
-    EXPECT_EQ(a.renderer.sprite, "Test/walk");
-    EXPECT_EQ(a.renderer.frame, 1);
+    EXPECT_EQ(a.renderer.sprite(), "Test/walk");
+    EXPECT_EQ(a.renderer.frame(), 1);
 }
 
 // A looping state with neither events nor transitions of its own still leaves by an any-state transition, in
@@ -501,14 +501,42 @@ TEST_F(AnimatorTest, AnAnyStateTransitionLeavesAStateWithoutWaysOutOfItsOwn)
 {
     Animated a = Make("anim/runner");
     Frames(8);
-    EXPECT_EQ(a.renderer.frame, 1);
+    EXPECT_EQ(a.renderer.frame(), 1);
     a.anim.SetTrigger("Dead");
     Frames(1);
     EXPECT_EQ(a.anim.stateName(), "Dead");
-    EXPECT_EQ(a.renderer.sprite, "Test/turn");
-    EXPECT_EQ(a.renderer.frame, 2);
+    EXPECT_EQ(a.renderer.sprite(), "Test/turn");
+    EXPECT_EQ(a.renderer.frame(), 2);
     Frames(5);
-    EXPECT_EQ(a.renderer.frame, 1);
+    EXPECT_EQ(a.renderer.frame(), 1);
+}
+
+// A clip frame the picture already shows is not written again, and whatever changed the picture meanwhile is put
+// right in the next frame: another writer's frame or sprite, the animator's own state change onto the same clip
+// frame number, the picture moved to another object. Run shows clip frame 0 in game frames 1 to 5.
+TEST_F(AnimatorTest, APictureShowingItsFrameIsLeftAloneUntilSomethingChangesIt)
+{
+    Animated a = Make("anim/runner");
+    Frames(1);
+    const uint64_t written = a.renderer.changes();
+    Frames(1);
+    EXPECT_EQ(a.renderer.changes(), written) << "nothing new to show";
+    a.renderer.SetFrame(3);
+    Frames(1);
+    EXPECT_EQ(a.renderer.frame(), 0);
+    a.renderer.SetSprite("Test/idle");
+    Frames(1);
+    EXPECT_EQ(a.renderer.sprite(), "Test/walk");
+    a.anim.SetTrigger("Dead");
+    Frames(1);
+    EXPECT_EQ(a.renderer.sprite(), "Test/turn");
+    EXPECT_EQ(a.renderer.frame(), 2);
+    GameObject& other = rt.CreateObject("other");
+    auto& otherRenderer = other.AddComponent<SpriteRenderer>();
+    a.anim.picture = &other;
+    Frames(1);
+    EXPECT_EQ(otherRenderer.sprite(), "Test/turn");
+    EXPECT_EQ(otherRenderer.frame(), 2);
 }
 
 // A parameter found once by name serves any animator and any controller: the index found in one load is never

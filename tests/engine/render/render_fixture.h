@@ -88,7 +88,7 @@ class RenderFixture : public ::testing::Test
         engine::GameObject& o = rt.CreateObject(name);
         o.transform().SetPosition(position);
         auto& sr = o.AddComponent<engine::SpriteRenderer>();
-        sr.sprite = sprite;
+        sr.SetSprite(sprite);
         return sr;
     }
 

@@ -181,7 +181,7 @@ TEST_F(RenderSystemTest, SheetFramesAreCutLeftToRight)
     const uint32_t expected[] = {RED, GREEN, BLUE, BLUE};
     for (int frame = 0; frame < 4; ++frame)
     {
-        sr.frame = frame;
+        sr.SetFrame(frame);
         Frame();
         // One frame is 30 px wide, centred.
         EXPECT_EQ(Px(640, 360), expected[frame]) << "frame " << frame;
@@ -272,7 +272,7 @@ TEST_F(RenderSystemTest, AFrameScaledWhileItsPictureDecodesIsTheOneDrawn)
         "sprites": {"Test/sheet": {"file": "Test/sheet.png", "width": 80, "height": 20, "pixelsPerUnit": 200,
                                    "frameCount": 2}}})";
     engine::SpriteRenderer& sr = Place("Test/sheet", {0.0f, 0.0f, 0.0f});
-    sr.frame = 1;
+    sr.SetFrame(1);
     sr.transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
     Frame();
     engine::Image expected = engine::Resample(sheet, {40, 0, 40, 20}, 20, 10);

@@ -189,7 +189,7 @@ TEST_F(Palettes, TheLevelSetSwitchesBricksAndBackgroundsAndOutlivesTheScene)
                             [](const std::string& p) { return p.rfind("Bricks/Level2/", 0) == 0; }));
     EXPECT_EQ(f.Content().backgroundId, 0);
     EXPECT_EQ(f.Content().background, "Background/Level2/lv1");
-    EXPECT_EQ(f.editor().background->sprite, "Background/Level2/lv1");
+    EXPECT_EQ(f.editor().background->sprite(), "Background/Level2/lv1");
     ASSERT_EQ(selector.marks.size(), 3u);
     EXPECT_TRUE(selector.marks[1]->activeSelf());
     EXPECT_FALSE(selector.marks[0]->activeSelf());

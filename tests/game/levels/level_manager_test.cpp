@@ -196,16 +196,16 @@ TEST_F(LevelLoadTest, AnEmptyBackgroundKeepsTheScenesOwn)
     FixtureLevel level;
     level.Floor(-0.72f, 0.72f);
     play.Start(level.data);
-    const std::string own = background().sprite;
+    const std::string own = background().sprite();
     EXPECT_FALSE(own.empty());
 
     level.data.background = "Background/Level2/lv1";
     play.Start(level.data);
-    EXPECT_EQ(background().sprite, "Background/Level2/lv1");
+    EXPECT_EQ(background().sprite(), "Background/Level2/lv1");
     EXPECT_EQ(PlacedPaths().size(), 3u);
     level.data.background.clear();
     play.Start(level.data);
-    EXPECT_EQ(background().sprite, own);
+    EXPECT_EQ(background().sprite(), own);
 }
 
 TEST_F(LevelLoadTest, NoObjectsGiveAnEmptyLevelThatStillPlays)
