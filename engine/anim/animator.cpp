@@ -325,39 +325,6 @@ int Animator::WorkOutFramePosition() const
     return position;
 }
 
-bool Animator::StillShown() const
-{
-    if (shown_.generation != generation_ || framePosition_.generation != generation_ ||
-        !(time_ >= framePosition_.from && time_ < framePosition_.until) || shown_.position != framePosition_.position)
-    {
-        return false;
-    }
-    const SpriteRenderer* renderer = renderer_.get();
-    if (!renderer || renderer->IsDestroyed() || renderer->changes() != shown_.changes)
-    {
-        return false;
-    }
-    const GameObject* pictureObject = picture.get();
-    return &renderer->gameObject() == (pictureObject ? pictureObject : &gameObject());
-}
-
-void Animator::Step(float dt)
-{
-    // Nothing this step does can fire an event, load another controller or leave the state; most frames, the
-    // picture already shows the clip frame due.
-    if (passive_ && !stale_)
-    {
-        prevTime_ = time_;
-        time_ += static_cast<double>(dt);
-        if (!StillShown())
-        {
-            Show();
-        }
-        return;
-    }
-    StepStates(dt);
-}
-
 void Animator::StepStates(float dt)
 {
     if (!Ensure())
@@ -596,7 +563,11 @@ void Animator::Show()
         {
             renderer->SetFrame(frame);
         }
-        shown_ = {generation_, position, renderer->changes()};
+        // The clip times this frame holds for, when known: while the time stays inside, StillShown may tell.
+        const bool known =
+            framePosition_.generation == generation_ && time_ >= framePosition_.from && time_ < framePosition_.until;
+        shown_ = {generation_, position, renderer->changes(), known ? framePosition_.from : 0.0,
+                  known ? framePosition_.until : -1.0};
         return;
     }
     UiImage* image = image_.get();

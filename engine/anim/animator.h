@@ -16,6 +16,7 @@
 #include "engine/anim/animator_controller.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/render/sprite_renderer.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,7 +29,6 @@ namespace engine
 
 class AnimatorParameter;
 class GameObject;
-class SpriteRenderer;
 class UiImage;
 
 class Animator : public Component
@@ -102,11 +102,41 @@ class Animator : public Component
 
     // One frame step: enter the entry state or advance the clip (firing the
     // events it passes), then take at most one transition, then show the frame.
-    void Step(float dt);
+    // Here, so that the system's pass takes the step of a flame or a saw without a call.
+    void Step(float dt)
+    {
+        // Nothing this step does can fire an event, load another controller or leave the state; most frames,
+        // the picture already shows the clip frame due.
+        if (passive_ && !stale_)
+        {
+            prevTime_ = time_;
+            time_ += static_cast<double>(dt);
+            if (!StillShown())
+            {
+                Show();
+            }
+            return;
+        }
+        StepStates(dt);
+    }
     // The step of an animator that may fire events or change state (or has its controller to load).
     void StepStates(float dt);
-    // The renderer still shows the clip frame due, as this animator gave it: nothing to write.
-    bool StillShown() const;
+    // The renderer surely still shows the clip frame due, as this animator gave it: nothing to write. When it
+    // cannot tell, Show finds out.
+    bool StillShown() const
+    {
+        if (shown_.generation != generation_ || !(time_ >= shown_.from && time_ < shown_.until))
+        {
+            return false;
+        }
+        const SpriteRenderer* renderer = renderer_.get();
+        if (!renderer || renderer->IsDestroyed() || renderer->changes() != shown_.changes)
+        {
+            return false;
+        }
+        const GameObject* pictureObject = picture.get();
+        return &renderer->gameObject() == (pictureObject ? pictureObject : &gameObject());
+    }
     void Advance(double dt);
     void EnterState(int state);
     void TryTransitions();
@@ -155,12 +185,15 @@ class Animator : public Component
     bool registered_ = false;
     Ref<SpriteRenderer> renderer_;
     // What the renderer was last given (in which state entry, which clip frame) and its change count just
-    // after: while all three hold, there is nothing to write.
+    // after: while all three hold, there is nothing to write. The clip frame holds while the state time is in
+    // [from, until).
     struct Shown
     {
         unsigned generation = 0;
         int position = -1;
         uint64_t changes = 0;
+        double from = 0.0;
+        double until = -1.0;
     };
     Shown shown_;
     Ref<UiImage> image_;
