@@ -270,6 +270,7 @@ const std::vector<Component*>& Runtime::LiveOfType(TypeNumber type, bool (*isTyp
 
 void Runtime::LiveChanged(Component& c)
 {
+    ++liveVersion_;
     for (LiveList* list : keptLists_)
     {
         if (!list->isType(&c))

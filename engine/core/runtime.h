@@ -135,6 +135,12 @@ class Runtime
     }
     // Every live object, in creation order.
     std::vector<GameObject*> Objects() const;
+    // Changes whenever a component goes live or stops being live: what FindAll found stays right while this
+    // stays the same.
+    uint64_t liveVersion() const
+    {
+        return liveVersion_;
+    }
 
     // Objects created between BeginBuild and the matching EndBuild get
     // their OnCreate/OnEnable only at EndBuild, after the builder has
@@ -320,6 +326,7 @@ class Runtime
     // The lists made, in the order they were: each is told of every change.
     mutable std::vector<LiveList*> keptLists_;
     uint64_t nextObjectSerial_ = 0;
+    uint64_t liveVersion_ = 0;
 };
 
 // The system S, or the service T, of the run in progress; nullptr without a run or without one.

@@ -421,7 +421,12 @@ void EventSystem::FrameBegin()
     }
     std::erase_if(pointers_, [](const Pointer& p) { return !p.held; });
     answers_.clear();
-    rt->FindAll(canvases_);
+    if (!canvasesKnown_ || canvasesVersion_ != rt->liveVersion())
+    {
+        rt->FindAll(canvases_);
+        canvasesKnown_ = true;
+        canvasesVersion_ = rt->liveVersion();
+    }
     for (Canvas* c : canvases_)
     {
         c->SyncOverlay();

@@ -21,6 +21,7 @@
 #include "engine/input/touch.h"
 #include "engine/ui/ui_focus.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine
@@ -114,8 +115,10 @@ class EventSystem : public System
     mutable std::vector<Answer> answers_;
     // This frame's touches as they began it.
     std::vector<Touch> touches_;
-    // The live canvases, asked every frame into storage kept from frame to frame.
+    // The live canvases, found again only after a component went live or stopped being live.
     std::vector<Canvas*> canvases_;
+    bool canvasesKnown_ = false;
+    uint64_t canvasesVersion_ = 0;
 };
 
 } // namespace engine

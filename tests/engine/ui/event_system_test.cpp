@@ -266,6 +266,8 @@ TEST_F(EventSystemTest, ADragOfTheScrollViewTakesThePressFromAButtonInIt)
 
 TEST_F(EventSystemTest, TheTopmostCanvasTakesThePress)
 {
+    // The event system has already seen the canvases when this one comes.
+    Frame();
     engine::Canvas& over = UiBuilder::CreateCanvas(rt, "Dialogs", 5);
     engine::Button& dialogButton =
         UiBuilder::CreateButton(over.gameObject(), "Ok", UiLayout::At({0.0f, 0.0f}, {100.0f, 100.0f}), "");
