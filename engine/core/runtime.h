@@ -293,7 +293,7 @@ class Runtime
     TemplateRegistry templates_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     // Behaviours in creation order: those not started yet, and those whose physics and per-frame steps may do
-    // something (every behaviour until its base step has run once).
+    // something (each from the first time it went live until its base step has run once).
     std::vector<Behaviour*> unstarted_;
     Steppers physicsSteppers_;
     Steppers updaters_;
