@@ -3,7 +3,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/physics/physics.h"
 #include "game/gameplay/game_manager.h"
 #include "game/player/player_controller.h"
 
@@ -23,24 +22,24 @@ bool ShootingTrap::isFaceRight() const
     return (t.localScale().x < 0.0f) != (std::fabs(t.eulerAngles().y) > 179.0f);
 }
 
-bool ShootingTrap::Touches(const engine::Transform* point) const
+bool ShootingTrap::Touches(const engine::Transform* point, engine::CircleProbeMemo& memo) const
 {
     if (!point)
     {
         return false;
     }
     engine::Vec3 p = point->position();
-    return engine::Physics::OverlapCircleAny({p.x, p.y}, touchRadius, whatIsGround, true, &gameObject());
+    return engine::Physics::OverlapCircleAny({p.x, p.y}, touchRadius, whatIsGround, true, &gameObject(), &memo);
 }
 
 bool ShootingTrap::isTouchLeft() const
 {
-    return Touches(leftCheck);
+    return Touches(leftCheck, leftProbe_);
 }
 
 bool ShootingTrap::isToucgRight() const
 {
-    return Touches(rightCheck);
+    return Touches(rightCheck, rightProbe_);
 }
 
 void ShootingTrap::Init()

@@ -5,6 +5,7 @@
 // It starts as an item (registered with the game manager, so its animation
 // stops when the game pauses); its pool is made in Init.
 #include "engine/core/template_registry.h"
+#include "engine/physics/physics.h"
 #include "game/objects/bullet_controller.h"
 #include "game/objects/item.h"
 #include "game/objects/object_pool.h"
@@ -48,10 +49,13 @@ class ShootingTrap : public Item
 
   private:
     void LockOnTarget();
-    bool Touches(const engine::Transform* point) const;
+    bool Touches(const engine::Transform* point, engine::CircleProbeMemo& memo) const;
 
     std::optional<ObjectPool<BulletController>> bulletPool;
     int32_t poolSize = 3;
+    // Each contact point is probed at about the same place frame after frame: its memo makes a repeat nearly free.
+    mutable engine::CircleProbeMemo leftProbe_;
+    mutable engine::CircleProbeMemo rightProbe_;
 };
 
 } // namespace game

@@ -1,6 +1,6 @@
 // The turret: which way it counts as mirrored, its aim at the character
 // below (straight, mirrored, the shorter way, at the worked rate), the
-// contact points that block turning, and its shots.
+// contact points that block turning (also as ground comes and goes), and its shots.
 #include "engine/core/layers.h"
 #include "engine/physics/box_collider.h"
 #include "game/objects/bullet_controller.h"
@@ -152,6 +152,30 @@ TEST_F(ShootingTrapTest, ATouchingContactPointBlocksTurningTowardsItsSideOnly)
     pc.transform().SetPosition({-2.0f, -2.0f, 0.0f}); // goal 225 + 24 = 249
     Step(30);
     EXPECT_LT(Z(t), 265.0f) << "towards smaller angles it still turns";
+}
+
+TEST_F(ShootingTrapTest, ContactPointsFollowGroundThatComesAndGoesWhileTheyAreAskedEveryFrame)
+{
+    Character({0.001f, -3.0f, 0.0f});
+    game::ShootingTrap& t = Turret({}, 270.0f);
+    SetState(GameState::PLAYING);
+    Step(10);
+    const float turning = Z(t);
+    EXPECT_GT(turning, 270.0f) << "nothing in the way";
+    EXPECT_FALSE(t.isToucgRight());
+    // Ground made where the right contact point has been clear for ten frames.
+    Vec3 p = t.rightCheck->position();
+    GameObject& brick = Brick(p.x + 0.2f, p.y);
+    Step();
+    EXPECT_TRUE(t.isToucgRight());
+    const float blocked = Z(t);
+    Step(20);
+    EXPECT_NEAR(Z(t), blocked, 1e-4f) << "blocked by the new ground";
+    brick.SetActive(false);
+    Step();
+    EXPECT_FALSE(t.isToucgRight());
+    Step(5);
+    EXPECT_GT(Z(t), blocked + 0.1f) << "turns again once the ground is gone";
 }
 
 TEST_F(ShootingTrapTest, ContactPointsIgnoreTheTurretsOwnColliders)
