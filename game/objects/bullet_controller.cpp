@@ -11,9 +11,8 @@
 #include "game/objects/trap.h"
 #include "game/player/player_controller.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
+#include <cstring>
 
 namespace game
 {
@@ -22,9 +21,10 @@ namespace
 // Equal to the bit, so a turn by a signed zero still counts as a turn.
 bool SameBits(engine::Vec3 a, engine::Vec3 b)
 {
-    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
-           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
-           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+    // memcmp rather than std::bit_cast, which the browser build's library lacks.
+    const float av[3] = {a.x, a.y, a.z};
+    const float bv[3] = {b.x, b.y, b.z};
+    return std::memcmp(av, bv, sizeof av) == 0;
 }
 } // namespace
 
