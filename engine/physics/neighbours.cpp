@@ -54,22 +54,14 @@ void PhysicsWorld::Neighbours::Place(Collider& c, const b2BroadPhase& broadPhase
     }
     c.placed_ = true;
     c.neighbourBox_ = {box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y};
-    struct Query
-    {
-        const b2BroadPhase* broadPhase;
-        Collider* collider;
-        bool QueryCallback(int32 proxyId)
+    const b2Fixture& own = *c.fixture_;
+    ForEachProxy(broadPhase, box, [&](b2Fixture& other, const b2AABB&) {
+        if (other.GetBody() != own.GetBody() && Tested(own, other))
         {
-            const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
-            const b2Fixture& own = *collider->fixture_;
-            if (proxy->fixture->GetBody() != own.GetBody() && Tested(own, *proxy->fixture))
-            {
-                Link(*collider, *Slot::ColliderOf(proxy->fixture));
-            }
-            return true;
+            Link(c, *Slot::ColliderOf(&other));
         }
-    } query{&broadPhase, &c};
-    broadPhase.Query(&query, box);
+        return true;
+    });
 }
 
 void PhysicsWorld::Neighbours::PlaceAll(const Slot& s, const b2BroadPhase& broadPhase)

@@ -14,6 +14,7 @@
 #include <box2d/box2d.h>
 
 #include <cstddef>
+#include <type_traits>
 
 namespace engine
 {
@@ -22,6 +23,24 @@ class Collider;
 
 struct PhysicsWorld::Neighbours
 {
+    // Every fixture whose box in the broad phase meets `box`, with that box, in the order b2World::QueryAABB
+    // reports them: the same walk of the same tree, inlined instead of a call through two virtual callbacks per
+    // fixture. `fn(b2Fixture&, const b2AABB&)` returns false to stop.
+    template <class F> static void ForEachProxy(const b2BroadPhase& broadPhase, const b2AABB& box, F&& fn)
+    {
+        struct Query
+        {
+            const b2BroadPhase* broadPhase;
+            std::remove_reference_t<F>* fn;
+            bool QueryCallback(int32 proxyId)
+            {
+                b2Fixture* f = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId))->fixture;
+                return (*fn)(*f, broadPhase->GetFatAABB(proxyId));
+            }
+        };
+        Query query{&broadPhase, &fn};
+        broadPhase.Query(&query, box);
+    }
     // The collider's box in the broad phase now; its body must be enabled.
     static const b2AABB& BoxOf(const Collider& c, const b2BroadPhase& broadPhase);
     // Finds the colliders whose boxes meet the collider's box, if that box moved since the collider was last

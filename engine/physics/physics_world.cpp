@@ -27,6 +27,7 @@
 #include <map>
 #include <numbers>
 #include <unordered_map>
+#include <utility>
 
 namespace engine
 {
@@ -709,24 +710,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter
 
     // Queries.
 
-    // Every fixture whose broad-phase box meets `box`, with that box, in the order b2World::QueryAABB reports
-    // them: the same walk of the same tree, inlined here instead of a call through two virtual callbacks per
-    // fixture. `fn` returns false to stop.
+    // Every fixture whose broad-phase box meets `box`, with that box (Neighbours::ForEachProxy).
     template <class F> void ForEachProxy(const b2AABB& box, F&& fn)
     {
-        struct Query
-        {
-            const b2BroadPhase* broadPhase;
-            F* fn;
-            bool QueryCallback(int32 proxyId)
-            {
-                b2Fixture* f = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId))->fixture;
-                return (*fn)(*f, broadPhase->GetFatAABB(proxyId));
-            }
-        };
-        const b2BroadPhase& broadPhase = world->GetContactManager().m_broadPhase;
-        Query query{&broadPhase, &fn};
-        broadPhase.Query(&query, box);
+        Neighbours::ForEachProxy(world->GetContactManager().m_broadPhase, box, std::forward<F>(fn));
     }
     // Those of them on a layer of the mask, triggers only when asked for.
     template <class F> void ForEachFixture(const b2AABB& box, uint32_t layerMask, bool includeTriggers, F&& fn)
